@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <map>
 #include <thread>
@@ -1003,6 +1004,21 @@ std::map<std::string, std::string> Folder(const fs::path& folder) {
     return files;
 }
 
+// Work on a thread of its own: the words it failed with ("" when none) and whether it ended.
+struct OnAThread {
+    std::string failure = "-";
+    std::atomic<bool> ended{false};
+    std::thread thread;
+    explicit OnAThread(std::function<void()> work)
+        : thread([this, work = std::move(work)] {
+              failure = test::MasterDataFixture::Failure(work);
+              ended = true;
+          }) {}
+    ~OnAThread() {
+        if (thread.joinable()) thread.join();
+    }
+};
+
 }  // namespace
 
 // "Gerar Remessa" stopped at each point of its step: before the commit the
@@ -1212,18 +1228,13 @@ TEST_F(TwoStations, ATitleSavedWhileTheRemittanceIsGeneratedIsInItsFileOrInTheNe
     });
     holding.get_future().wait();
     int savedIn = 0;
-    std::string saving = "-";
-    std::atomic<bool> saved{false};
-    std::thread save([&] {
-        saving = Failure([&] { savedIn = there.HoldRemittance(second, true); });
-        saved = true;
-    });
-    EXPECT_TRUE(test::WaitUntilAnotherRuns(dm->CONEXAO, "BOLETO_REMESSA", [&] { return saved.load(); }));
+    OnAThread save([&] { savedIn = there.HoldRemittance(second, true); });
+    EXPECT_TRUE(test::WaitUntilAnotherRuns(dm->CONEXAO, "BOLETO_REMESSA", [&] { return save.ended.load(); }));
     go.set_value();
     generating.join();
-    save.join();
+    save.thread.join();
     EXPECT_EQ(failure, "");
-    EXPECT_EQ(saving, "");
+    EXPECT_EQ(save.failure, "");
     ASSERT_NE(savedIn, second);
     insertAtOther(4, savedIn);
     other->CommitRetaining();
@@ -1353,4 +1364,42 @@ TEST_F(TwoStations, TheNextRemittanceOfTheDayTakesTheNextNameAtAnyStation) {
     EXPECT_EQ(w.Name, Base() + ".RM1");
     EXPECT_EQ(w.File, otherDir / "REMESSA_389" / (Base() + ".RM1"));
     EXPECT_EQ(Committed("SELECT COUNT(DISTINCT ARQUIVO_REMESSA) FROM BOLETO_REMESSA"), "2");
+}
+
+// Two stations generating two remittances of one bank's number at once, two
+// accounts whose files share the day's names: the second waits for the first
+// one's name and takes the next.
+TEST_F(TwoStations, TwoStationsGeneratingAtOnceTakeTwoNames) {
+    Exec("INSERT INTO BANCO (ID, DATA_CADASTRO, ATIVO, CODIGO_BACEN, NOME, ULTIMO_NUMERO_REMESSA, CEDENTE_CODIGO, "
+         "AGENCIA_NUMERO, AGENCIA_DIGITO, CONTA_NUMERO, CONTA_DIGITO, PERC_MULTA, PERC_JUROS_MES, "
+         "PERC_DESCONTO_VENCIMENTO, PROTESTAR, QTDE_DIAS_PROTESTO, QTDE_DIAS_MULTA, CODIGO_ESPECIE, "
+         "CODIGO_CARTEIRA, CODIGO_ACEITE, CODIGO_GERACAO) SELECT 2, DATA_CADASTRO, ATIVO, CODIGO_BACEN, "
+         "'MERCANTIL 2', 0, CEDENTE_CODIGO, AGENCIA_NUMERO, AGENCIA_DIGITO, '54321', CONTA_DIGITO, PERC_MULTA, "
+         "PERC_JUROS_MES, PERC_DESCONTO_VENCIMENTO, PROTESTAR, QTDE_DIAS_PROTESTO, QTDE_DIAS_MULTA, CODIGO_ESPECIE, "
+         "CODIGO_CARTEIRA, CODIGO_ACEITE, CODIGO_GERACAO FROM BANCO WHERE ID = 1");
+    BoletoRemessaEngine a(*dm), b(*other);
+    const int first = b.GetOpenRemessa(1).Id;
+    const int second = a.GetOpenRemessa(2).Id;
+    Title(1, first, "10");
+    Title(2, second, "20");
+    // the other station has chosen its name and holds the bank's rows until its commit
+    std::promise<void> named, go;
+    b.OnStep = [&](boleto::RemittanceStep s) {
+        if (s != boleto::RemittanceStep::TitlesRead) return;
+        named.set_value();
+        go.get_future().wait();
+    };
+    boleto::WrittenRemittance there, here;
+    OnAThread station([&] { there = b.GenerateRemittance(first, today, boleto::Regenerate::No); });
+    named.get_future().wait();
+    OnAThread generating([&] { here = a.GenerateRemittance(second, today, boleto::Regenerate::No); });
+    // this station waits for the other's name, whichever of its statements meets it
+    EXPECT_TRUE(test::WaitUntilAnotherRuns(other->CONEXAO, "CODIGO_BACEN", [&] { return generating.ended.load(); }));
+    go.set_value();
+    station.thread.join();
+    generating.thread.join();
+    EXPECT_EQ(station.failure, "");
+    EXPECT_EQ(generating.failure, "");
+    EXPECT_EQ(there.Name, Base() + ".CRM");
+    EXPECT_EQ(here.Name, Base() + ".RM1");
 }
