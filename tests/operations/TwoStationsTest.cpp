@@ -246,7 +246,9 @@ TEST_F(TwoStations, ARebuildMeetingAnotherStationsRowsEndsRebuiltOrSaysTheMoveme
         EXPECT_TRUE(qk::test::WaitUntilAnotherRuns(other->CONEXAO, c.movement ? "ESTOQUE_MOVIMENTO" : "ESTOQUE_SALDO",
                                                    [&] { return station.Done(); }));
         if (c.letGo) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1500 * qk::registry::kBalanceLockWaitSeconds));
+            // the first wait ends in a conflict and the rebuild waits again: only then let go
+            EXPECT_TRUE(qk::test::WaitUntilAnotherRunsAgain(other->CONEXAO, "ESTOQUE_MOVIMENTO",
+                                                            [&] { return station.Done(); }));
             other->CommitRetaining();
         }
         EXPECT_EQ(station.Join(), c.failure);

@@ -43,17 +43,35 @@ std::string CommittedScalar(db::Connection& conn, const std::string& sql) {
     return v;
 }
 
-bool WaitUntilAnotherRuns(db::Connection& conn, const std::string& fragment, const std::function<bool()>& over) {
+namespace {
+// The start of the latest run of another attachment's statement holding `fragment`, or "" while none runs.
+std::string LatestRun(db::Connection& conn, const std::string& fragment) {
     // each reading is a transaction of its own: the monitoring tables are a snapshot per transaction
-    const std::string sql = "SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$STATE = 1 "
-                            "AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SQL_TEXT CONTAINING '" +
-                            fragment + "'";
+    const std::string v = CommittedScalar(
+        conn, "SELECT COALESCE(CAST(MAX(MON$TIMESTAMP) AS VARCHAR(30)), '') FROM MON$STATEMENTS WHERE MON$STATE = 1 "
+              "AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SQL_TEXT CONTAINING '" + fragment + "'");
+    return v == "(nenhuma linha)" ? std::string() : v;
+}
+
+bool WaitForRun(db::Connection& conn, const std::string& fragment, const std::function<bool()>& over,
+                const std::string& after) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
     while (std::chrono::steady_clock::now() < end) {
-        if (CommittedScalar(conn, sql) != "0") return true;
+        const std::string run = LatestRun(conn, fragment);
+        if (!run.empty() && run != after) return true;
         if (over()) return false;
     }
     return false;
+}
+}  // namespace
+
+bool WaitUntilAnotherRuns(db::Connection& conn, const std::string& fragment, const std::function<bool()>& over) {
+    return WaitForRun(conn, fragment, over, {});
+}
+
+bool WaitUntilAnotherRunsAgain(db::Connection& conn, const std::string& fragment, const std::function<bool()>& over) {
+    const std::string now = LatestRun(conn, fragment);
+    return !now.empty() && WaitForRun(conn, fragment, over, now);
 }
 
 std::string InsertRowSql(db::Connection& conn, db::Transaction& tr, const std::string& table,

@@ -37,6 +37,9 @@ std::string CommittedScalar(db::Connection& conn, const std::string& sql);
 // the monitoring tables). False when `over` turns true first (the other side
 // ended without waiting) or after two minutes.
 bool WaitUntilAnotherRuns(db::Connection& conn, const std::string& fragment, const std::function<bool()>& over);
+// The same, for a run of such a statement started after the one running now:
+// work that waited, gave up and is being done again.
+bool WaitUntilAnotherRunsAgain(db::Connection& conn, const std::string& fragment, const std::function<bool()>& over);
 
 // The INSERT of a row of `table` with the given columns (SQL literals); every
 // other required column gets a neutral value (0, '0' or a date).
