@@ -81,6 +81,20 @@ bool There(db::Query& q, const SchemaMark& m) {
     throw std::logic_error("marca da atualização sem tipo");
 }
 
+// Tables whose pages the engine registered and never made: a start killed
+// while the engine made a table leaves one. The engine gives the next table
+// that number again and fails its first index, once an attachment; asked
+// again, it takes the number after.
+int TablesLeftHalfMade(db::Query& q) {
+    OpenProbe(q,
+              "SELECT COUNT(DISTINCT P.RDB$RELATION_ID) CONTA FROM RDB$PAGES P WHERE NOT EXISTS "
+              "(SELECT 1 FROM RDB$RELATIONS R WHERE R.RDB$RELATION_ID = P.RDB$RELATION_ID)",
+              {});
+    const int count = q.FieldByName("CONTA").AsInteger();
+    q.Close();
+    return count;
+}
+
 // The statement as a message names it: one line, its start when it is long.
 std::string Named(const std::string& sql) {
     std::string line;
@@ -104,15 +118,18 @@ void TDM::UpgradeSchema() {
         // the statements since the last commit; undone when the step fails
         std::optional<db::TransactionScope> work;
         std::vector<const PlannedStatement*> unchecked;
-        auto commit = [&] {
-            work->Commit();
-            work.reset();
+        auto committed = [&] {
             if (const auto& hook = AfterUpgradeStatement()) hook(step.number, current);
             // a statement that leaves nothing would run again at every start
             for (const PlannedStatement* p : unchecked)
                 if (!There(QRYALTERABD1, p->doneWhen.front()))
                     throw std::runtime_error("o comando terminou sem deixar no banco o que devia fazer");
             unchecked.clear();
+        };
+        auto commit = [&] {
+            work->Commit();
+            work.reset();
+            committed();
         };
         try {
             std::vector<PlannedStatement> planned;
@@ -138,11 +155,32 @@ void TDM::UpgradeSchema() {
                         break;
                     }
                 }
-                if (!work) work.emplace(Trans);
-                QRYALTERABD2.Close();
-                QRYALTERABD2.SQL.Clear();
-                QRYALTERABD2.SQL.SetText(p.sql);
-                QRYALTERABD2.ExecSQL();
+                auto execute = [&] {
+                    if (!work) work.emplace(Trans);
+                    QRYALTERABD2.Close();
+                    QRYALTERABD2.SQL.Clear();
+                    QRYALTERABD2.SQL.SetText(p.sql);
+                    QRYALTERABD2.ExecSQL();
+                };
+                if (p.checkedAfter && p.doneWhen.front().kind == Kind::Table && !work) {
+                    // a table is committed alone, so that it can be asked for again
+                    for (int attempt = 0;; ++attempt) {
+                        try {
+                            execute();
+                            work->Commit();
+                            work.reset();
+                            break;
+                        } catch (const std::exception&) {
+                            work.reset();
+                            if (attempt >= TablesLeftHalfMade(QRYALTERABD1)) throw;
+                        }
+                    }
+                    ran = true;
+                    unchecked.push_back(&p);
+                    committed();
+                    continue;
+                }
+                execute();
                 ran = true;
                 if (p.checkedAfter) unchecked.push_back(&p);
                 if (!p.onRows) commit();
