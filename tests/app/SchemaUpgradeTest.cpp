@@ -463,6 +463,55 @@ TEST_F(StoppedUpgrade, AKilledStartIsFinishedByTheNext) {
     }
 }
 
+// Killed while the engine makes a table, its pages registered and the table
+// not committed, the program leaves the engine to give the next table made
+// the same number and fail its first index: the next start makes the table
+// all the same. The kill comes later into the statement at each try, until
+// one leaves such pages on disk.
+TEST_F(StoppedUpgrade, AStartKilledWhileItMakesATableIsFinishedByTheNext) {
+    const struct {
+        int step;
+        int statement;  // the one before the table
+    } tables[] = {
+        {11, 2},  // PEDIDO_PAGAMENTO, keyed to PEDIDO and FORMA_PAGAMENTO
+    };
+    for (const auto& table : tables) {
+        SCOPED_TRACE("passo " + std::to_string(table.step) + ", depois do comando " + std::to_string(table.statement));
+        qk::test::TempDir folder;
+        const std::string exe = (folder / "qk52").string(), step = std::to_string(table.step),
+                          statement = std::to_string(table.statement);
+        bool halfMade = false;
+        for (int after = 0; after < 60000 && !halfMade; after += 1000) {
+            fs::remove(folder / "BANCODEDADOS.FDB");
+            fs::remove(folder / "Instalacao.ini");
+            Copy(folder);
+            const std::string us = std::to_string(after);
+            const char* argv[] = {QK_UPGRADE_STOP, exe.c_str(), step.c_str(), statement.c_str(), us.c_str(), nullptr};
+            pid_t pid = 0;
+            ASSERT_EQ(posix_spawn(&pid, QK_UPGRADE_STOP, nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+            int status = 0;
+            ASSERT_EQ(waitpid(pid, &status, 0), pid);
+            if (WIFEXITED(status) && WEXITSTATUS(status) == 4) continue;
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the program was not killed there";
+            Connection c;
+            c.DatabaseName = (folder / "BANCODEDADOS.FDB").string();
+            c.Open();
+            halfMade = Rows(c, "SELECT COUNT(*) FROM RDB$PAGES P WHERE NOT EXISTS (SELECT 1 FROM RDB$RELATIONS R "
+                               "WHERE R.RDB$RELATION_ID = P.RDB$RELATION_ID)")[0][0]
+                           .AsInt64() > 0;
+            c.Close();
+        }
+        ASSERT_TRUE(halfMade) << "the program was never killed while the table was being made";
+        {
+            ScriptedDialogs dialogs;
+            TDM dm(exe, {});
+            ASSERT_TRUE(dm.CONEXAO.Connected());
+            for (auto& text : dialogs.Texts()) EXPECT_EQ(text.find(kUpgradeFailed), std::string::npos) << text;
+        }
+        ExpectAsNeverStopped(folder);
+    }
+}
+
 // A step that fails names itself and the statement it stopped at, at every
 // start until the database is mended; nothing after it runs.
 TEST(SchemaUpgrade, AFailingStepNamesItselfAndItsStatementAtEveryStart) {

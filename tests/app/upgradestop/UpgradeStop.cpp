@@ -1,25 +1,39 @@
-// A start of the program that dies, as by a power cut, right after a chosen
-// statement of its schema upgrade commits:
-//   upgrade_stop PROGRAM STEP N   kills itself after the Nth statement of step STEP.
+// A start of the program that dies, as by a power cut, in its schema upgrade:
+//   upgrade_stop PROGRAM STEP N         kills itself after the Nth statement of step STEP commits;
+//   upgrade_stop PROGRAM STEP N US      kills itself US microseconds after it, in the middle of
+//                                       the next statement; ends with 4 when that one commits
+//                                       first.
 // It ends with 3 when the upgrade never got there.
 #include <QCoreApplication>
 
 #include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "app/DM.h"
 #include "app/SchemaUpgradeSteps.h"
 
 int main(int argc, char** argv) {
-    if (argc != 4) return 2;
+    if (argc != 4 && argc != 5) return 2;
     QCoreApplication app(argc, argv);
     const int step = std::stoi(argv[2]);
     const int nth = std::stoi(argv[3]);
+    const bool later = argc == 5;
+    const auto after = std::chrono::microseconds(later ? std::stol(argv[4]) : 0);
     int seen = 0;
     qk::app::SetAfterUpgradeStatement([&](int s, const std::string&) {
-        if (s == step && ++seen == nth) ::kill(::getpid(), SIGKILL);
+        if (s != step) return;
+        ++seen;
+        if (seen == nth && !later) ::kill(::getpid(), SIGKILL);
+        if (seen == nth && later)
+            std::thread([after] {
+                std::this_thread::sleep_for(after);
+                ::kill(::getpid(), SIGKILL);
+            }).detach();
+        if (seen == nth + 1 && later) ::_exit(4);
     });
     qk::app::TDM dm(argv[1], {});
     return 3;
