@@ -62,9 +62,9 @@ struct NecessidadeBanco {
     // the bank's closed list of codes for it: the bank form offers these alone and the check takes no other
     std::span<const char* const> codigos = {};
 };
-// The convênio of the FEBRABAN CNAB 240 file and batch headers (33-52, 34-53).
+// The convênio of the FEBRABAN CNAB 240 file and batch headers (33-52, 34-53), as wide as their rows.
 inline constexpr NecessidadeBanco kConvenioCabecalhos240{
-    .campo = CampoBanco::Convenio, .rotulo = "Convênio", .minimo = 1, .maximo = 20, .so240 = true};
+    .campo = CampoBanco::Convenio, .rotulo = "Convênio", .minimo = 1, .so240 = true};
 
 // The company code of a bank whose CNAB 400 header (27-46) and CNAB 240 headers (33-52) carry one
 // contract value: the beneficiary code, which the CNAB 240 files need; CNAB 400 writes the account without it.

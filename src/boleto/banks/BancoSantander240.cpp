@@ -32,8 +32,7 @@ std::string Transmissao(const Remessa& r, std::string_view registro, int largura
 }
 // The row that carries it, the width the check of the bank's settings reads.
 #define QK_R_TRANSMISSAO(REGISTRO, POS, SIZE)                                                                \
-    layout::Leva(layout::DoCedente::CodigoTransmissao,                                                        \
-                 QK_R_TEXT("codigo de transmissao", POS, SIZE, Transmissao(r, REGISTRO, SIZE)))
+    QK_R_DO_CEDENTE(CodigoTransmissao, Text, "codigo de transmissao", POS, SIZE, Transmissao(r, REGISTRO, largura))
 
 std::string DigitoConta(const Remessa& r) { return PrimeiroOu(OnlyDigits(C(r).ContaDigito), ' '); }
 

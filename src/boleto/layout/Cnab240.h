@@ -26,9 +26,6 @@ inline std::string AccountBlock(const Remessa& r) {
     return PadLeft(C(r).Conta(), 12, '0') + r.banco.TextoDigitoConta() + r.banco.TextoDigitoAgenciaConta();
 }
 
-// The convênio zero-filled to twenty; a longer one is refused, never cut.
-inline std::string Convenio20(const Remessa& r) { return r.banco.ConvenioInteiro(20, "nos cabeçalhos da remessa CNAB 240"); }
-
 inline std::string NossoNumeroEDigito(const Remessa& r) {
     const NossoNumeroDigito nn = r.banco.NossoNumeroRemessa(T(r));
     return nn.numero + nn.digito;
@@ -41,7 +38,7 @@ inline constexpr auto kFileHeader = std::to_array<RemessaField>({
     QK_R_BLANKS(9, 9),
     Gancho(slot::CodigoTipoInscricao, QK_R_TEXT("tipo de inscricao", 18, 1, r.banco.CodigoTipoInscricao())),
     QK_R_NUMBER("inscricao", 19, 14, OnlyDigits(C(r).CNPJCPF())),
-    QK_R_TEXT("convenio", 33, 20, Convenio20(r)),
+    QK_R_CONVENIO("convenio", 33, 20, "nos cabeçalhos da remessa CNAB 240"),
     QK_R_NUMBER("agencia", 53, 5, OnlyDigits(C(r).Agencia())),
     QK_R_TEXT("digito da agencia", 58, 1, r.banco.TextoDigitoAgencia()),
     QK_R_TEXT("conta", 59, 14, AccountBlock(r)),
@@ -70,7 +67,7 @@ inline constexpr auto kLotHeader = std::to_array<RemessaField>({
     QK_R_BLANKS(17, 1),
     Gancho(slot::CodigoTipoInscricao, QK_R_TEXT("tipo de inscricao", 18, 1, r.banco.CodigoTipoInscricao())),
     QK_R_NUMBER("inscricao", 19, 15, OnlyDigits(C(r).CNPJCPF())),
-    QK_R_TEXT("convenio", 34, 20, Convenio20(r)),
+    QK_R_CONVENIO("convenio", 34, 20, "nos cabeçalhos da remessa CNAB 240"),
     QK_R_NUMBER("agencia", 54, 5, C(r).Agencia()),
     QK_R_TEXT("digito da agencia", 59, 1, r.banco.TextoDigitoAgencia()),
     QK_R_TEXT("conta", 60, 14, AccountBlock(r)),

@@ -18,7 +18,7 @@ constexpr auto kHeader = std::to_array<RemessaField>({
     {.name = "identificacao", .pos = 1, .size = 11, .kind = K::Constant, .constant = "01REMESSA01"},
     {.name = "servico", .pos = 12, .size = 15, .kind = K::Constant, .constant = "COBRANCA"},
     {.name = "codigo da empresa", .pos = 27, .size = 20, .kind = K::Number,
-     .text = [](const Remessa& r) { return r.boleto.Cedente().CodigoCedente; }},
+     .text = [](const Remessa& r) { return r.boleto.Cedente().CodigoCedente; }, .cedente = DoCedente::CodigoCedente},
     {.name = "nome da empresa", .pos = 47, .size = 30, .kind = K::Text,
      .text = [](const Remessa& r) { return r.boleto.Cedente().Nome; }},
     {.name = "numero do banco", .pos = 77, .size = 3, .kind = K::Number,

@@ -51,6 +51,24 @@ inline const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
 #define QK_R_AGENCIA(NAME, POS, SIZE, ONDE)                                                                  \
     ::qk::boleto::layout::Leva(::qk::boleto::layout::DoCedente::Agencia,                                      \
                                QK_R_NUMBER(NAME, POS, SIZE, r.banco.AgenciaInteira(SIZE, ONDE)))
+// A row that carries CAMPO, a setting of the bank's needs (`DoCedente`: CodigoCedente, Convenio,
+// CodigoTransmissao, Modalidade, Operacao, Posto): the check of the bank's settings reads its width from
+// the row, and EXPR reads the same width as `largura`, so the row is the one place it is written.
+#define QK_R_DO_CEDENTE(CAMPO, KIND, NAME, POS, SIZE, EXPR)                                                  \
+    ::qk::boleto::layout::Leva(                                                                               \
+        ::qk::boleto::layout::DoCedente::CAMPO,                                                               \
+        ::qk::boleto::layout::RemessaField{                                                                   \
+            .name = NAME, .pos = POS, .size = SIZE, .kind = ::qk::boleto::layout::Kind::KIND,                \
+            .text = [](const ::qk::boleto::layout::Remessa& r) {                                             \
+                [[maybe_unused]] constexpr int largura = SIZE;                                                \
+                return std::string(EXPR);                                                                     \
+            }})
+// The beneficiary's convênio (code) zero-filled to the row's SIZE places, leading zeros aside, whole or
+// refused, never cut. ONDE: "nos cabeçalhos da remessa CNAB 240".
+#define QK_R_CONVENIO(NAME, POS, SIZE, ONDE)                                                                 \
+    QK_R_DO_CEDENTE(Convenio, Text, NAME, POS, SIZE, r.banco.ConvenioInteiro(largura, ONDE))
+#define QK_R_CODIGO_CEDENTE(NAME, POS, SIZE, ONDE)                                                           \
+    QK_R_DO_CEDENTE(CodigoCedente, Text, NAME, POS, SIZE, r.banco.CodigoCedenteInteiro(largura, ONDE))
 // Zeros: a number field with no value.
 #define QK_R_ZEROS(POS, SIZE)                                                                                \
     ::qk::boleto::layout::RemessaField{.name = "zeros", .pos = POS, .size = SIZE,                             \
