@@ -64,7 +64,7 @@ static_assert(layout::Tiles(kABCDetalhe, 400));
 
 // A message line: the transmission code zero-filled on the right, as the detail writes it.
 constexpr auto kABCMensagemRows = std::to_array<RemessaField>({
-    QK_R_NUMBER_RIGHT("codigo de transmissao", 18, 20, Trim(C(r).CodigoTransmissao)),
+    QK_R_DO_CEDENTE(CodigoTransmissao, NumberRight, "codigo de transmissao", 18, 20, Trim(C(r).CodigoTransmissao)),
     QK_R_TEXT("conta", 384, 1, Ultimos(C(r).Conta(), 1)),
     QK_R_TEXT("digito da conta", 385, 1, C(r).ContaDigito.substr(0, 1)),
 });
@@ -151,23 +151,23 @@ const TQkDadosNFe* ABCNFe(const Remessa& r, size_t i) {
 
 // The convenio again where the branch and account stand.
 constexpr auto kABCHeaderArquivo240Rows = std::to_array<RemessaField>({
-    QK_R_TEXT("convenio", 33, 20, C(r).Convenio),
-    QK_R_TEXT("convenio", 53, 20, C(r).Convenio),
+    QK_R_DO_CEDENTE(Convenio, Text, "convenio", 33, 20, C(r).Convenio),
+    QK_R_DO_CEDENTE(Convenio, Text, "convenio", 53, 20, C(r).Convenio),
     QK_R_TEXT("nome da empresa", 73, 30, ABCNome240(C(r))),
     QK_R_CONST("nome do banco", 103, 30, "BANCO ABC BRASIL              "),
     QK_R_BLANKS(172, 69),
 });
 
 constexpr auto kABCHeaderLote240Rows = std::to_array<RemessaField>({
-    QK_R_TEXT("convenio", 34, 20, C(r).Convenio),
-    QK_R_TEXT("convenio", 54, 20, C(r).Convenio),
+    QK_R_DO_CEDENTE(Convenio, Text, "convenio", 34, 20, C(r).Convenio),
+    QK_R_DO_CEDENTE(Convenio, Text, "convenio", 54, 20, C(r).Convenio),
     QK_R_TEXT("nome da empresa", 74, 30, ABCNome240(C(r))),
 });
 
 constexpr auto kABCSegmentoPRows = std::to_array<RemessaField>({
-    QK_R_TEXT("convenio", 18, 20, C(r).Convenio),
+    QK_R_DO_CEDENTE(Convenio, Text, "convenio", 18, 20, C(r).Convenio),
     Propria(QK_R_CONST("constantes", 38, 6, "500000")),
-    Propria(QK_R_NUMBER("modalidade", 44, 3, C(r).Modalidade)),
+    Propria(QK_R_DO_CEDENTE(Modalidade, Number, "modalidade", 44, 3, C(r).Modalidade)),
     Propria(QK_R_NUMBER("nosso numero", 47, 11, ABCNossoNumero240(r))),
     // registered, book-entry, issued by the customer: whatever the beneficiary says
     Propria(QK_R_CONST("cadastramento, documento e emissao", 59, 3, "122")),
