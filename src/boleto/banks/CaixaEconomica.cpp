@@ -111,7 +111,7 @@ constexpr auto kCaixaEconomicaHeader = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 11, "01REMESSA01"),
     QK_R_CONST("servico", 12, 15, "COBRANCA"),
     QK_R_TEXT("agencia", 27, 4, r.banco.AgenciaInteira(kAgenciaCaixa, "na remessa CNAB 400")),
-    QK_R_TEXT("codigo do beneficiario", 31, 7, CaixaEconomicaBank(r).CodigoBeneficiario()),
+    QK_R_DO_CEDENTE(CodigoCedente, Text, "codigo do beneficiario", 31, 7, CaixaEconomicaBank(r).CodigoBeneficiario()),
     QK_R_BLANKS(38, 9),
     QK_R_TEXT("nome do beneficiario", 47, 30, C(r).Nome),
     QK_R_CONST("numero do banco", 77, 3, "104"),
@@ -177,7 +177,7 @@ constexpr auto kCaixaEconomicaMensagem = std::to_array<RemessaField>({
     QK_R_TEXT("tipo de inscricao", 2, 2, TipoInscricao(r, "01", "02")),
     QK_R_NUMBER("CNPJ/CPF do beneficiario", 4, 14, OnlyDigits(C(r).CNPJCPF())),
     QK_R_TEXT("agencia", 18, 4, r.banco.AgenciaInteira(kAgenciaCaixa, "na remessa CNAB 400")),
-    QK_R_TEXT("codigo do beneficiario", 22, 7, CaixaEconomicaBank(r).CodigoBeneficiario()),
+    QK_R_DO_CEDENTE(CodigoCedente, Text, "codigo do beneficiario", 22, 7, CaixaEconomicaBank(r).CodigoBeneficiario()),
     QK_R_BLANKS(29, 28),
     QK_R_NUMBER("carteira e emissao", 57, 2, CaixaEconomicaBank(r).CodigoCarteiraEmissao(T(r))),
     QK_R_NUMBER("nosso numero", 59, 15, NossoNumero400(r)),
@@ -211,7 +211,7 @@ bool MuitasLinhas(const TQkTitulo& t) { return t.Mensagem.size() >= 3; }
 
 constexpr auto kFileHeader240Rows = std::to_array<RemessaField>({
     QK_R_ZEROS(33, 20),
-    QK_R_NUMBER_RIGHT("codigo do beneficiario", 59, 7, CaixaEconomicaBank(r).CodigoBeneficiario()),
+    QK_R_DO_CEDENTE(CodigoCedente, NumberRight, "codigo do beneficiario", 59, 7, CaixaEconomicaBank(r).CodigoBeneficiario()),
     QK_R_ZEROS(66, 7),
     QK_R_CONST("nome do banco", 103, 30, "CAIXA ECONOMICA FEDERAL"),
     QK_R_BLANKS(172, 20),
@@ -221,7 +221,7 @@ constexpr auto kFileHeader240Rows = std::to_array<RemessaField>({
 
 constexpr auto kCaixaEconomicaLotHeader240Rows = std::to_array<RemessaField>({
     QK_R_CONST("zeros", 12, 2, "00"),
-    QK_R_NUMBER_RIGHT("codigo do beneficiario", 34, 7, CaixaEconomicaBank(r).CodigoBeneficiario()),
+    QK_R_DO_CEDENTE(CodigoCedente, NumberRight, "codigo do beneficiario", 34, 7, CaixaEconomicaBank(r).CodigoBeneficiario()),
     QK_R_ZEROS(41, 13),
     QK_R_AGENCIA("agencia", 54, 5, "na remessa CNAB 240"),
     QK_R_NUMBER("codigo do convenio", 60, 6, CodigoSeisOuZeros(r)),
@@ -229,7 +229,7 @@ constexpr auto kCaixaEconomicaLotHeader240Rows = std::to_array<RemessaField>({
 });
 
 constexpr auto kCaixaEconomicaSegmentPRows = std::to_array<RemessaField>({
-    QK_R_NUMBER_RIGHT("codigo do beneficiario", 24, 7, CaixaEconomicaBank(r).CodigoBeneficiario()),
+    QK_R_DO_CEDENTE(CodigoCedente, NumberRight, "codigo do beneficiario", 24, 7, CaixaEconomicaBank(r).CodigoBeneficiario()),
     Propria(QK_R_ZEROS(31, 10)),
     Propria(QK_R_NUMBER("carteira e emissao", 41, 2, CaixaEconomicaBank(r).CodigoCarteiraEmissao(T(r)))),
     Propria(QK_R_NUMBER("nosso numero", 43, 15, NossoNumero240(r))),
