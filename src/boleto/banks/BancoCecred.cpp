@@ -88,7 +88,7 @@ constexpr auto kCecredHeader400 = std::to_array<RemessaField>({
     QK_R_DATE6("data de gravacao", 95, r.boleto.Agora().Date()),
     QK_R_NUMBER("numero da remessa", 101, 7, std::to_string(r.numeroRemessa)),
     QK_R_BLANKS(108, 22),
-    QK_R_NUMBER("convenio", 130, 7, DigitosSemZeros(C(r).Convenio)),
+    QK_R_DO_CEDENTE(Convenio, Number, "convenio", 130, 7, DigitosSemZeros(C(r).Convenio)),
     QK_R_BLANKS(137, 258),
     QK_R_CONST("sequencial", 395, 6, "000001"),
 });
@@ -101,12 +101,12 @@ constexpr auto kCecredDetalhe400 = std::to_array<RemessaField>({
     QK_R_TEXT("digito da agencia", 22, 1, C(r).AgenciaDigito),
     QK_R_CONTA("conta", 23, 8, "na remessa CNAB 400"),
     QK_R_TEXT("digito da conta", 31, 1, C(r).ContaDigito),
-    QK_R_NUMBER("convenio", 32, 7, OnlyDigits(C(r).Convenio)),
+    QK_R_DO_CEDENTE(Convenio, Number, "convenio", 32, 7, OnlyDigits(C(r).Convenio)),
     QK_R_TEXT("seu numero", 39, 25, T(r).SeuNumero),
     QK_R_NUMBER("nosso numero", 64, 17, Cecred(r).FormatarNossoNumero(T(r))),
     QK_R_CONST("zeros", 81, 4, "0000"),
     QK_R_BLANKS(85, 7),
-    QK_R_NUMBER("modalidade", 92, 3, DigitosSemZeros(Trim(C(r).Modalidade))),
+    QK_R_DO_CEDENTE(Modalidade, Number, "modalidade", 92, 3, DigitosSemZeros(Trim(C(r).Modalidade))),
     QK_R_CONST("zeros", 95, 7, "0000000"),
     QK_R_TEXT("tipo de cobranca", 102, 5, CecredTipoCobranca(T(r))),
     QK_R_NUMBER("carteira", 107, 2, T(r).Carteira()),
@@ -174,7 +174,7 @@ std::string CecredCaracteristica(TQkCaracTitulo c) {
 bool CecredComJuros(const TQkTitulo& t) { return t.ValorMoraJuros > Money() && !t.DataMoraJuros.IsEmpty(); }
 
 constexpr auto kCecredFileHeaderRows = std::to_array<RemessaField>({
-    QK_R_TEXT("convenio", 33, 20, C(r).Convenio),
+    QK_R_DO_CEDENTE(Convenio, Text, "convenio", 33, 20, C(r).Convenio),
     QK_R_CONTA("conta", 59, 12, "na remessa CNAB 240"),
     QK_R_TEXT("digito da conta", 71, 1, r.banco.TextoDigitoConta()),
     QK_R_TEXT("digito da agencia e conta", 72, 1, r.banco.TextoDigitoAgenciaConta()),
@@ -184,7 +184,7 @@ constexpr auto kCecredFileHeaderRows = std::to_array<RemessaField>({
 });
 
 constexpr auto kCecredLotHeaderRows = std::to_array<RemessaField>({
-    QK_R_TEXT("convenio", 34, 20, C(r).Convenio),
+    QK_R_DO_CEDENTE(Convenio, Text, "convenio", 34, 20, C(r).Convenio),
     QK_R_AGENCIA("agencia", 54, 5, "na remessa CNAB 240"),
     QK_R_CONTA("conta", 60, 12, "na remessa CNAB 240"),
     QK_R_TEXT("digito da conta", 72, 1, r.banco.TextoDigitoConta()),
