@@ -111,7 +111,7 @@ constexpr auto kCredisisDetalhe1 = std::to_array<RemessaField>({
     QK_R_TEXT("digito do nosso numero", 74, 1, CredisisBank(r).NossoNumero400(T(r)).digito),
     QK_R_CONST("zeros", 75, 4, "0000"),
     QK_R_BLANKS(79, 7),
-    QK_R_NUMBER("modalidade", 86, 3, Trim(C(r).Modalidade)),
+    QK_R_DO_CEDENTE(Modalidade, Number, "modalidade", 86, 3, Trim(C(r).Modalidade)),
     QK_R_ZEROS(89, 13),
     QK_CREDISIS_FIM,
 });
@@ -122,7 +122,7 @@ constexpr auto kCredisisDetalhe7 = std::to_array<RemessaField>({
     QK_R_NUMBER("nosso numero", 64, 17, CredisisBank(r).NossoNumero400(T(r)).numero),
     QK_R_CONST("zeros", 81, 4, "0000"),
     QK_R_BLANKS(85, 7),
-    QK_R_NUMBER("modalidade", 92, 3, Trim(C(r).Modalidade)),
+    QK_R_DO_CEDENTE(Modalidade, Number, "modalidade", 92, 3, Trim(C(r).Modalidade)),
     QK_R_ZEROS(95, 7),
     QK_CREDISIS_FIM,
 });
@@ -173,7 +173,7 @@ std::string CredisisDiasProtesto240(const TQkTitulo& t) {
 }
 
 constexpr auto kCredisisHeaderArquivo240Rows = std::to_array<RemessaField>({
-    QK_R_NUMBER("convenio", 33, 20, C(r).Convenio),
+    QK_R_DO_CEDENTE(Convenio, Number, "convenio", 33, 20, C(r).Convenio),
     QK_R_AGENCIA("agencia", 53, 5, "na remessa CNAB 240"),
     QK_R_BLANKS(58, 1),
     QK_R_CONTA("conta", 59, 12, "na remessa CNAB 240"),
@@ -187,7 +187,7 @@ constexpr auto kCredisisHeaderArquivo240Rows = std::to_array<RemessaField>({
 });
 
 constexpr auto kCredisisHeaderLote240Rows = std::to_array<RemessaField>({
-    QK_R_NUMBER("convenio", 34, 20, C(r).Convenio),
+    QK_R_DO_CEDENTE(Convenio, Number, "convenio", 34, 20, C(r).Convenio),
     QK_R_BLANKS(59, 1),
     QK_R_CONTA("conta", 60, 12, "na remessa CNAB 240"),
     QK_R_TEXT("digito da conta", 72, 1, r.banco.TextoDigitoConta()),
