@@ -23,7 +23,7 @@ using namespace layout::nomes_remessa;
 constexpr auto kSantanderHeader = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 11, "01REMESSA01"),
     QK_R_CONST("servico", 12, 15, "COBRANCA"),
-    QK_R_NUMBER("codigo de transmissao", 27, 20, Trim(C(r).CodigoTransmissao)),
+    QK_R_DO_CEDENTE(CodigoTransmissao, Number, "codigo de transmissao", 27, 20, Trim(C(r).CodigoTransmissao)),
     QK_R_TEXT("nome do beneficiario", 47, 30, C(r).Nome),
     QK_R_CONST("banco", 77, 3, "033"),
     QK_R_CONST("nome do banco", 80, 15, "SANTANDER"),

@@ -52,7 +52,7 @@ inline constexpr auto kDetalhe = std::to_array<layout::RemessaField>({
     QK_R_CONST("identificacao", 1, 1, "1"),
     QK_R_TEXT("tipo de inscricao", 2, 2, C(r).TipoInscricao() == TQkPessoaCedente::pJuridica ? "02" : "01"),
     QK_R_NUMBER("CNPJ/CPF do beneficiario", 4, 14, OnlyDigits(C(r).CNPJCPF())),
-    QK_R_NUMBER_RIGHT("codigo de transmissao", 18, 20, Trim(C(r).CodigoTransmissao)),
+    QK_R_DO_CEDENTE(CodigoTransmissao, NumberRight, "codigo de transmissao", 18, 20, Trim(C(r).CodigoTransmissao)),
     QK_R_TEXT("seu numero", 38, 25, T(r).SeuNumero),
     QK_R_NUMBER("nosso numero", 63, 7, NossoNumeroSantander7(T(r))),
     QK_R_TEXT("digito do nosso numero", 70, 1, r.banco.CalcularDigitoNossoNumero(T(r))),
@@ -94,7 +94,7 @@ inline constexpr auto kDetalhe = std::to_array<layout::RemessaField>({
 inline constexpr auto kMensagem = std::to_array<layout::RemessaField>({
     QK_R_CONST("identificacao", 1, 1, "2"),
     QK_R_BLANKS(2, 16),
-    QK_R_NUMBER("codigo de transmissao", 18, 20, C(r).CodigoTransmissao),
+    QK_R_DO_CEDENTE(CodigoTransmissao, Number, "codigo de transmissao", 18, 20, C(r).CodigoTransmissao),
     QK_R_BLANKS(38, 10),
     QK_R_CONST("linha", 48, 2, "01"),
     QK_R_TEXT("mensagem", 50, 50, T(r).Mensagem[r.linha]),

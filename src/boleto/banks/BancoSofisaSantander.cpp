@@ -38,7 +38,7 @@ std::string SofisaLinha(const Remessa& r, size_t i) { return i < 5 ? LinhaDe(T(r
 constexpr auto kSofisaHeader = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 11, "01REMESSA01"),
     QK_R_CONST("servico", 12, 15, "COBRANCA"),
-    QK_R_TEXT("codigo de transmissao", 27, 20, C(r).CodigoTransmissao),
+    QK_R_DO_CEDENTE(CodigoTransmissao, Text, "codigo de transmissao", 27, 20, C(r).CodigoTransmissao),
     QK_R_TEXT("nome do beneficiario", 47, 30, C(r).Nome),
     QK_R_CONST("banco", 77, 3, "637"),
     QK_R_CONST("nome do banco", 80, 15, "BANCO SOFISA SA"),
@@ -49,7 +49,7 @@ constexpr auto kSofisaHeader = std::to_array<RemessaField>({
 
 // Santander's detail with Sofisa's nosso número, fine and collecting branch.
 constexpr auto kSofisaDetalheRows = std::to_array<RemessaField>({
-    QK_R_TEXT("codigo de transmissao", 18, 20, Trim(C(r).CodigoTransmissao)),
+    QK_R_DO_CEDENTE(CodigoTransmissao, Text, "codigo de transmissao", 18, 20, Trim(C(r).CodigoTransmissao)),
     QK_R_ZEROS(63, 11),
     QK_R_NUMBER("nosso numero", 74, 12, Ultimos(T(r).NossoNumero(), 12)),
     QK_R_TEXT("digito do nosso numero", 86, 1, r.banco.CalcularDigitoNossoNumero(T(r))),
