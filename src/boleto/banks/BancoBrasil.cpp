@@ -130,7 +130,7 @@ constexpr auto kDetalheSete = std::to_array<RemessaField>({
     QK_R_BLANKS(85, 3),
     QK_R_TEXT("avalista", 88, 1, TemAvalista(T(r)) ? "A" : " "),
     QK_R_BLANKS(89, 3),
-    QK_R_FIELD(Number, "modalidade", 92, 3, Trim(C(r).Modalidade)),
+    QK_R_DO_CEDENTE(Modalidade, Number, "modalidade", 92, 3, Trim(C(r).Modalidade)),
     QK_R_CONST("zeros", 95, 7, "0000000"),
 });
 constexpr auto kDetalheSeis = std::to_array<RemessaField>({
@@ -142,7 +142,7 @@ constexpr auto kDetalheSeis = std::to_array<RemessaField>({
     QK_R_BLANKS(79, 3),
     QK_R_TEXT("avalista", 82, 1, TemAvalista(T(r)) ? "A" : " "),
     QK_R_BLANKS(83, 3),
-    QK_R_FIELD(Number, "modalidade", 86, 3, Trim(C(r).Modalidade)),
+    QK_R_DO_CEDENTE(Modalidade, Number, "modalidade", 86, 3, Trim(C(r).Modalidade)),
     QK_R_CONST("zeros", 89, 13, "0000000000000"),
 });
 constexpr auto kDetalheFim = std::to_array<RemessaField>({

@@ -119,9 +119,10 @@ std::string Mensagem(const TQkTitulo& t) {
 // The frame of both headers from the bank's number up to the beneficiary's account.
 #define QK_BB_CONTA(AT)                                                                                      \
     QK_R_FIELD(Number, "inscricao", 19, 14 + AT, OnlyDigits(C(r).CNPJCPF())),                          \
-        QK_R_FIELD(Number, "convenio", 33 + AT, 9, Trim(C(r).Convenio)),                                    \
+        QK_R_DO_CEDENTE(Convenio, Number, "convenio", 33 + AT, 9, Trim(C(r).Convenio)),                   \
         QK_R_CONST("cobranca", 42 + AT, 4, "0014"), QK_R_TEXT("carteira", 46 + AT, 2, CarteiraDoArquivo(r)), \
-        QK_R_FIELD(Number, "modalidade", 48 + AT, 3, Trim(C(r).Modalidade)), QK_R_BLANKS(51 + AT, 2),       \
+        QK_R_DO_CEDENTE(Modalidade, Number, "modalidade", 48 + AT, 3, Trim(C(r).Modalidade)),             \
+        QK_R_BLANKS(51 + AT, 2),                                                                            \
         QK_R_AGENCIA("agencia", 53 + AT, 5, "na remessa CNAB 240"),                             \
         QK_R_CONTA("conta", 59 + AT, 12, "na remessa CNAB 240"),                       \
         QK_R_TEXT("digito da conta", 71 + AT, 1, r.banco.TextoDigitoConta()),              \
