@@ -85,7 +85,7 @@ std::string Trecho(const TQkTitulo& t, int i) {
 DateTime Se(bool cond, DateTime d) { return cond ? d : DateTime(); }
 
 constexpr auto kSicoob240FileHeaderRows = std::to_array<RemessaField>({
-    QK_R_TEXT("convenio", 33, 20, C(r).Convenio),
+    QK_R_DO_CEDENTE(Convenio, Text, "convenio", 33, 20, C(r).Convenio),
     QK_R_CONST("zero", 53, 1, "0"),
     QK_R_AGENCIA("agencia", 54, 4, "na remessa CNAB 240"),
     QK_R_CONTA("conta", 59, 12, "na remessa CNAB 240"),
@@ -109,7 +109,7 @@ constexpr auto kSicoob240SegmentPRows = std::to_array<RemessaField>({
     QK_R_BLANKS(37, 1),
     Propria(QK_R_NUMBER("nosso numero", 38, 10, Sicoob240NossoNumero(r))),
     Propria(QK_R_NUMBER("parcela", 48, 2, std::to_string(T(r).Parcela == 0 ? 1 : T(r).Parcela))),
-    Propria(QK_R_NUMBER("modalidade", 50, 2, Trim(C(r).Modalidade).empty() ? "02" : Trim(C(r).Modalidade))),
+    Propria(QK_R_DO_CEDENTE(Modalidade, Number, "modalidade", 50, 2, Trim(C(r).Modalidade).empty() ? "02" : Trim(C(r).Modalidade))),
     Propria(QK_R_CONST("tipo de formulario", 52, 1, "4")),
     Propria(QK_R_BLANKS(53, 5)),
     QK_R_CONST("cadastramento", 59, 1, "0"),
@@ -119,7 +119,7 @@ constexpr auto kSicoob240SegmentPRows = std::to_array<RemessaField>({
     QK_R_NUMBER("dias de protesto", 222, 2, ProtestoDe(T(r)).dias),
     QK_R_CONST("codigo de baixa", 224, 1, "0"),
     QK_R_BLANKS(225, 3),
-    QK_R_NUMBER("contrato", 230, 10, OnlyDigits(C(r).Operacao)),
+    QK_R_DO_CEDENTE(Operacao, Number, "contrato", 230, 10, OnlyDigits(C(r).Operacao)),
 });
 
 constexpr auto kSicoob240SegmentQRows = std::to_array<RemessaField>({
