@@ -78,7 +78,7 @@ std::string Cauda400(const Remessa& r) {
 constexpr auto kSicrediHeader = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 11, "01REMESSA01"),
     QK_R_CONST("servico", 12, 15, "COBRANCA"),
-    QK_R_NUMBER("codigo do beneficiario", 27, 5, C(r).CodigoCedente),
+    QK_R_DO_CEDENTE(CodigoCedente, Number, "codigo do beneficiario", 27, 5, C(r).CodigoCedente),
     QK_R_NUMBER("CNPJ/CPF do beneficiario", 32, 14, OnlyDigits(C(r).CNPJCPF())),
     QK_R_BLANKS(46, 31),
     QK_R_CONST("numero do banco", 77, 3, "748"),
@@ -171,7 +171,7 @@ constexpr auto kSicrediMensagem = std::to_array<RemessaField>({
                      .text = [](const Remessa& r) { return LinhaDe(T(r).Informativo, r.numeroRemessa * 4 + N - 1); }}
 constexpr auto kInformativo = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 2, "5E"),
-    QK_R_NUMBER("codigo do beneficiario", 3, 5, C(r).CodigoCedente),
+    QK_R_DO_CEDENTE(CodigoCedente, Number, "codigo do beneficiario", 3, 5, C(r).CodigoCedente),
     QK_R_TEXT("seu numero ou nosso numero", 8, 10, A(r) ? SeuNumero(T(r)) : PadLeft(Nn(r), 10, '0')),
     QK_R_BLANKS(18, 1),
     QK_R_TEXT("tipo de cobranca", 19, 1, r.numeroRemessa == 0 && !A(r) ? "C" : "A"),
@@ -218,7 +218,7 @@ constexpr auto kDesconto2 = std::to_array<RemessaField>({
 
 constexpr auto kSicrediTrailer = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 5, "91748"),
-    QK_R_NUMBER("codigo do beneficiario", 6, 5, C(r).CodigoCedente),
+    QK_R_DO_CEDENTE(CodigoCedente, Number, "codigo do beneficiario", 6, 5, C(r).CodigoCedente),
     QK_R_BLANKS(11, 384),
     QK_R_SEQ,
 });
