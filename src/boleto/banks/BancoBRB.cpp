@@ -18,7 +18,7 @@ namespace qk::boleto {
 
 namespace {
 
-// The convênio the detail's 154-157 carry.
+// The convênio the bank takes: four characters, the places its detail's row carries it in.
 constexpr int kConvenioBRB = 4;
 
 // A one-character field of the key must be a digit, or the key's digits would be wrong.
@@ -55,12 +55,12 @@ std::string BrbTipoPagador(const TQkTitulo& t) {
     }
 }
 
-// 154-157 hold the convênio whole: a longer one is refused, never cut to another.
-std::string BrbConvenio(const TQkCedente& c) {
+// The convênio whole in its row's places: a longer one is refused, never cut to another.
+std::string BrbConvenio(const TQkCedente& c, int largura) {
     if (Trim(c.Convenio).empty()) return "0050";
-    if (Utf8Length(c.Convenio) > kConvenioBRB)
+    if (Utf8Length(c.Convenio) > largura)
         throw std::runtime_error("O Convênio " + Trim(c.Convenio) + " do BRB não cabe na remessa: ele tem até " +
-                                 std::to_string(kConvenioBRB) + " caracteres.");
+                                 std::to_string(largura) + " caracteres.");
     return c.Convenio;
 }
 
@@ -126,11 +126,11 @@ constexpr auto kBrbDetalhe400 = std::to_array<RemessaField>({
     QK_R_NUMBER_RIGHT("CEP do pagador", 114, 8, OnlyDigits(T(r).Sacado.CEP)),
     QK_R_TEXT("tipo do pagador", 122, 1, BrbTipoPagador(T(r))),
     QK_R_TEXT("seu numero", 123, 13, UpperCase(T(r).SeuNumero)),
-    QK_R_TEXT("modalidade", 136, 1, C(r).Modalidade.empty() ? std::string(" ") : C(r).Modalidade.substr(0, 1)),
+    QK_R_DO_CEDENTE(Modalidade, Text, "modalidade", 136, 1, C(r).Modalidade.empty() ? std::string(" ") : C(r).Modalidade.substr(0, 1)),
     QK_R_DATE8("data do documento", 137, T(r).DataDocumento),
     QK_R_NUMBER("especie", 145, 2, r.banco.CodigoEspecieDoc(T(r))),
     QK_R_CONST("fixo", 147, 7, "0002070"),
-    QK_R_TEXT("convenio", 154, 4, BrbConvenio(C(r))),
+    QK_R_DO_CEDENTE(Convenio, Text, "convenio", 154, 4, BrbConvenio(C(r), largura)),
     QK_R_BLANKS(158, 30),
     QK_R_DATE8("vencimento", 188, T(r).Vencimento()),
     QK_R_AMOUNT("valor do titulo", 196, 14, T(r).ValorDocumento()),
