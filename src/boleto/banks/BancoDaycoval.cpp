@@ -86,7 +86,7 @@ bool DaycovalModalidade4(const Remessa& r) { return r.banco.LayoutVersaoLote == 
 constexpr auto kDaycovalHeader = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 11, "01REMESSA01"),
     QK_R_CONST("servico", 12, 15, "COBRANCA"),
-    QK_R_TEXT("codigo da empresa", 27, 20, C(r).CodigoCedente),
+    QK_R_DO_CEDENTE(CodigoCedente, Text, "codigo da empresa", 27, 20, C(r).CodigoCedente),
     QK_R_TEXT("nome da empresa", 47, 30, C(r).Nome),
     QK_R_NUMBER("numero do banco", 77, 3, std::to_string(r.banco.Numero)),
     QK_R_TEXT("nome do banco", 80, 15, r.banco.Nome),
@@ -101,7 +101,7 @@ constexpr auto kDaycovalDetalhe = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 1, "1"),
     QK_R_TEXT("tipo do cedente", 2, 2, C(r).TipoInscricao() == TQkPessoaCedente::pFisica ? "01" : "02"),
     QK_R_NUMBER("CNPJ/CPF do cedente", 4, 14, OnlyDigits(C(r).CNPJCPF())),
-    QK_R_TEXT("codigo da empresa", 18, 20, C(r).CodigoCedente),
+    QK_R_DO_CEDENTE(CodigoCedente, Text, "codigo da empresa", 18, 20, C(r).CodigoCedente),
     QK_R_TEXT("seu numero", 38, 25, T(r).SeuNumero),
     QK_R_TEXT("nosso numero", 63, 8, Daycoval10(T(r)).substr(2, 8)),
     QK_R_TEXT("modalidade", 71, 13, DaycovalModalidade4(r) ? "00000" + Daycoval10(T(r)).substr(2, 8) : std::string()),
