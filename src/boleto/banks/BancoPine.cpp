@@ -63,7 +63,7 @@ std::string PinePessoa(bool fisica) { return fisica ? "01" : "02"; }
 constexpr auto kPineHeader = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 11, "01REMESSA01"),
     QK_R_CONST("servico", 12, 15, "COBRANCA"),
-    QK_R_TEXT("codigo da empresa", 27, 20, C(r).CodigoCedente),
+    QK_R_DO_CEDENTE(CodigoCedente, Text, "codigo da empresa", 27, 20, C(r).CodigoCedente),
     QK_R_TEXT("nome da empresa", 47, 30, C(r).Nome),
     QK_R_CONST("banco", 77, 3, "643"),
     QK_R_CONST("nome do banco", 80, 15, "BANCO PINE"),
@@ -76,7 +76,7 @@ constexpr auto kPineDetalhe = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 1, "1"),
     QK_R_TEXT("tipo de inscricao", 2, 2, PinePessoa(C(r).TipoInscricao() == TQkPessoaCedente::pFisica)),
     QK_R_NUMBER("CNPJ/CPF do beneficiario", 4, 14, OnlyDigits(C(r).CNPJCPF())),
-    QK_R_TEXT("codigo da empresa", 18, 20, C(r).CodigoCedente),
+    QK_R_DO_CEDENTE(CodigoCedente, Text, "codigo da empresa", 18, 20, C(r).CodigoCedente),
     QK_R_TEXT("numero do documento", 38, 25, T(r).NumeroDocumento),
     QK_R_TEXT("nosso numero", 63, 27, Pine(r).NossoNumeroRemessa27(T(r))),
     QK_R_TEXT("codigo da multa", 90, 1, PineCodigoMulta(T(r))),
