@@ -144,7 +144,7 @@ DateTime BaneseDataMulta240(const TQkTitulo& t) {
 }
 
 constexpr auto kBaneseHeaderArquivo240Rows = std::to_array<RemessaField>({
-    QK_R_NUMBER("convenio", 33, 20, C(r).Convenio),
+    QK_R_DO_CEDENTE(Convenio, Number, "convenio", 33, 20, C(r).Convenio),
     QK_R_NUMBER("digito da agencia", 58, 1, C(r).AgenciaDigito),
     QK_R_CONTA("conta", 59, 12, "na remessa CNAB 240"),
     QK_R_NUMBER("digito da conta", 71, 1, C(r).ContaDigito),
@@ -156,7 +156,7 @@ constexpr auto kBaneseHeaderArquivo240Rows = std::to_array<RemessaField>({
 });
 
 constexpr auto kBaneseHeaderLote240Rows = std::to_array<RemessaField>({
-    QK_R_NUMBER("convenio", 34, 20, C(r).Convenio),
+    QK_R_DO_CEDENTE(Convenio, Number, "convenio", 34, 20, C(r).Convenio),
     QK_R_AGENCIA("agencia", 54, 5, "na remessa CNAB 240"),
     QK_R_NUMBER("digito da agencia", 59, 1, C(r).AgenciaDigito),
     QK_R_CONTA("conta", 60, 12, "na remessa CNAB 240"),
