@@ -81,7 +81,7 @@ std::string AmazoniaEmissao(const Remessa& r) {
 }
 
 constexpr auto kAmazoniaFileHeaderRows = std::to_array<RemessaField>({
-    QK_R_TEXT("convenio", 33, 20, OnlyDigits(C(r).Convenio)),
+    QK_R_DO_CEDENTE(Convenio, Text, "convenio", 33, 20, OnlyDigits(C(r).Convenio)),
     QK_R_CONTA("conta", 59, 12, "na remessa CNAB 240"),
     QK_R_TEXT("digito da conta", 71, 1, PadLeft(C(r).ContaDigito, 1, '0').substr(0, 1)),
     QK_R_BLANKS(72, 1),
@@ -94,7 +94,7 @@ constexpr auto kAmazoniaFileHeaderRows = std::to_array<RemessaField>({
 });
 
 constexpr auto kAmazoniaLotHeaderRows = std::to_array<RemessaField>({
-    QK_R_TEXT("convenio", 34, 20, OnlyDigits(C(r).Convenio)),
+    QK_R_DO_CEDENTE(Convenio, Text, "convenio", 34, 20, OnlyDigits(C(r).Convenio)),
     QK_R_AGENCIA("agencia", 54, 5, "na remessa CNAB 240"),
     QK_R_CONTA("conta", 60, 12, "na remessa CNAB 240"),
     QK_R_TEXT("digito da conta", 72, 1, r.banco.TextoDigitoConta()),
