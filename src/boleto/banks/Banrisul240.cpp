@@ -76,7 +76,7 @@ constexpr std::string_view kFimRA = "0000000000000000000000000000" "            
 constexpr std::string_view kFimRB = "                    " "00000000" "000" "00000" " " "000000000000" "  " "0" "         ";
 
 constexpr auto kBanrisul240FileHeaderRows = std::to_array<RemessaField>({
-    QK_R_NUMBER("convenio", 33, 13, OnlyDigits(C(r).Convenio)),
+    QK_R_DO_CEDENTE(Convenio, Number, "convenio", 33, 13, OnlyDigits(C(r).Convenio)),
     QK_R_BLANKS(46, 7),
     QK_R_CONST("zero", 53, 1, "0"),
     QK_R_AGENCIA("agencia", 54, 4, "na remessa CNAB 240"),
@@ -90,7 +90,7 @@ constexpr auto kBanrisul240FileHeaderRows = std::to_array<RemessaField>({
 
 constexpr auto kBanrisul240LotHeaderRows = std::to_array<RemessaField>({
     QK_R_TEXT("zeros", 12, 2, VersaoB(r) ? "" : "00"),
-    QK_R_NUMBER("convenio", 34, 13, OnlyDigits(C(r).Convenio)),
+    QK_R_DO_CEDENTE(Convenio, Number, "convenio", 34, 13, OnlyDigits(C(r).Convenio)),
     QK_R_BLANKS(47, 7),
     QK_R_AGENCIA("agencia", 54, 5, "na remessa CNAB 240"),
     QK_R_TEXT("digito da agencia", 59, 1, PrimeiroOu(C(r).AgenciaDigito, ' ')),
