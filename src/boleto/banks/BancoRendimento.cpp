@@ -21,7 +21,7 @@ namespace qk::boleto {
 
 namespace {
 
-// The records carry the company code in fourteen places.
+// The widest company code the bank takes, the fourteen places its records' rows carry it in.
 constexpr int kCodigoEmpresaRendimento = 14;
 
 using namespace layout::nomes_remessa;
@@ -70,7 +70,7 @@ std::string RendDiasProtesto(const TQkTitulo& t) {
 constexpr auto kRendHeader = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 11, "01REMESSA01"),
     QK_R_CONST("servico", 12, 15, "COBRANCA"),
-    QK_R_TEXT("codigo da empresa", 27, 14, r.banco.CodigoCedenteInteiro(kCodigoEmpresaRendimento, "na remessa CNAB 400")),
+    QK_R_CODIGO_CEDENTE("codigo da empresa", 27, 14, "na remessa CNAB 400"),
     QK_R_BLANKS(41, 6),
     QK_R_TEXT("nome da empresa", 47, 30, C(r).Nome),
     QK_R_CONST("banco", 77, 3, "633"),
@@ -84,7 +84,7 @@ constexpr auto kRendDetalhe = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 1, "1"),
     QK_R_TEXT("tipo de inscricao", 2, 2, C(r).TipoInscricao() == TQkPessoaCedente::pFisica ? "01" : "02"),
     QK_R_NUMBER("CNPJ/CPF do beneficiario", 4, 14, OnlyDigits(C(r).CNPJCPF())),
-    QK_R_TEXT("codigo da empresa", 18, 14, r.banco.CodigoCedenteInteiro(kCodigoEmpresaRendimento, "na remessa CNAB 400")),
+    QK_R_CODIGO_CEDENTE("codigo da empresa", 18, 14, "na remessa CNAB 400"),
     QK_R_BLANKS(32, 31),
     QK_R_NUMBER("nosso numero", 63, 11, T(r).NossoNumero()),
     QK_R_BLANKS(74, 16),
