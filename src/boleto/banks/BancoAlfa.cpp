@@ -54,7 +54,7 @@ constexpr auto kAlfaDetalhe = std::to_array<RemessaField>({
     QK_R_AMOUNT("desconto por dia", 83, 10, T(r).DescontoPorDia),
     QK_R_TEXT("emissao", 93, 1, r.banco.CodigoEmissao(T(r))),
     QK_R_BLANKS(94, 1),
-    QK_R_TEXT("operacao", 95, 10, C(r).Operacao),
+    QK_R_DO_CEDENTE(Operacao, Text, "operacao", 95, 10, C(r).Operacao),
     QK_R_BLANKS(105, 4),
     QK_R_NUMBER("ocorrencia", 109, 2, r.banco.TipoOcorrenciaToCodRemessa(T(r).OcorrenciaOriginal.Tipo)),
     QK_R_TEXT("numero do documento", 111, 10, T(r).NumeroDocumento),
