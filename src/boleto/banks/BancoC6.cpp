@@ -29,7 +29,7 @@ constexpr auto kC6Header = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 11, "01REMESSA01"),
     QK_R_CONST("servico", 12, 8, "COBRANCA"),
     QK_R_BLANKS(20, 7),
-    QK_R_TEXT("codigo da empresa", 27, 12, ZerosAEsquerda(C(r).CodigoCedente, 12)),
+    QK_R_DO_CEDENTE(CodigoCedente, Text, "codigo da empresa", 27, 12, ZerosAEsquerda(C(r).CodigoCedente, largura)),
     QK_R_BLANKS(39, 8),
     QK_R_TEXT("nome da empresa", 47, 30, C(r).Nome),
     QK_R_CONST("banco", 77, 3, "336"),
