@@ -41,7 +41,8 @@ std::string CitiNossoNumero(TQkBancoClass& banco, const TQkTitulo& t) {
 // The beneficiary in both headers, from position AT (33 in the file header,
 // 34 in the batch's): its code, no branch, the account without digits.
 #define QK_CITI_EMPRESA(AT)                                                                                   \
-    QK_R_TEXT("codigo do cedente", AT, 20, C(r).CodigoCedente), QK_R_CONST("agencia", AT + 20, 5, "00000"),  \
+    QK_R_DO_CEDENTE(CodigoCedente, Text, "codigo do cedente", AT, 20, C(r).CodigoCedente),                   \
+        QK_R_CONST("agencia", AT + 20, 5, "00000"),                                                          \
         QK_R_BLANKS(AT + 25, 1), QK_R_NUMBER("conta", AT + 26, 12, OnlyDigits(C(r).Conta())), \
         QK_R_BLANKS(AT + 38, 2)
 
