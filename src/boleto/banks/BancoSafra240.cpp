@@ -47,7 +47,7 @@ Money SafraValor(const Remessa& r, const char* codigo) { return SafraDoTipo(r, c
 // The beneficiary in both headers: code, branch and account with their digits,
 // from position AT (33 in the file header, 34 in the batch's).
 #define QK_SAFRA_EMPRESA(AT)                                                                                  \
-    QK_R_NUMBER("codigo do beneficiario", AT, 20, Trim(C(r).CodigoCedente)),                                 \
+    QK_R_DO_CEDENTE(CodigoCedente, Number, "codigo do beneficiario", AT, 20, Trim(C(r).CodigoCedente)),      \
         QK_R_NUMBER_RIGHT("agencia", AT + 20, 5, C(r).Agencia()),                                            \
         QK_R_TEXT("digito da agencia", AT + 25, 1, PrimeiroOu(C(r).AgenciaDigito, ' ')),            \
         QK_R_CONTA("conta", AT + 26, 12, "na remessa CNAB 240"),                                     \
