@@ -279,7 +279,7 @@ Money MultaCresol(const TQkTitulo& t) {
 constexpr auto kCresolSCRSHeader = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 11, "01REMESSA01"),
     QK_R_CONST("servico", 12, 15, "COBRANCA"),
-    QK_R_NUMBER("codigo da empresa", 27, 20, OnlyDigits(C(r).Convenio)),
+    QK_R_DO_CEDENTE(Convenio, Number, "codigo da empresa", 27, 20, OnlyDigits(C(r).Convenio)),
     QK_R_TEXT("nome da empresa", 47, 30, C(r).Nome),
     QK_R_NUMBER("numero do banco", 77, 3, std::to_string(r.banco.Numero)),
     QK_R_TEXT("nome do banco", 80, 15, r.banco.Nome),
