@@ -103,7 +103,7 @@ constexpr auto kUnicredESHeaderArquivo240Rows = std::to_array<RemessaField>({
     QK_R_BLANKS(33, 20),
     QK_R_NUMBER("digito da agencia", 58, 1, r.banco.TextoDigitoAgencia()),
     // a code longer than its field is refused, never cut
-    QK_R_NUMBER("codigo do beneficiario", 59, 14, Trim(r.banco.ContaCorrente240())),
+    QK_R_DO_CEDENTE(CodigoCedente, Number, "codigo do beneficiario", 59, 14, Trim(r.banco.ContaCorrente240())),
     QK_R_TEXT("nome do banco", 103, 30, UnicredESNomeDoLayout(r.banco)),
     QK_R_CONST("zeros", 172, 3, "000"),
     QK_R_CONST("uso da empresa", 175, 17, "REMESSA-PRODUCAO "),
