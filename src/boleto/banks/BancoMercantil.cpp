@@ -52,7 +52,7 @@ constexpr auto kMercantilDetail = std::to_array<RemessaField>({
      .date = [](const Remessa& r) { return T(r).Vencimento().IsEmpty() ? DateTime() : T(r).Vencimento().AddDays(1); }},
     {.name = "brancos", .pos = 24, .size = 5, .kind = Kind::Blanks},
     {.name = "codigo do cedente", .pos = 29, .size = 9, .kind = Kind::Number,
-     .text = [](const Remessa& r) { return C(r).CodigoCedente; }},
+     .text = [](const Remessa& r) { return C(r).CodigoCedente; }, .cedente = layout::DoCedente::CodigoCedente},
     // zeros on the left, an invoice's instalment ("1001/2") as it is; one that does not fit names another title
     {.name = "seu numero", .pos = 38, .size = 25, .kind = Kind::Text,
      .text = [](const Remessa& r) {
