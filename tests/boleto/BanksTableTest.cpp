@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 #include <map>
 #include <set>
@@ -133,3 +134,47 @@ TEST(BanksTable, EachLayoutWritesItsBanksNumber) {
 }
 
 } // namespace
+
+// The fewest places each layout's records carry each setting in, from the banks' layouts (code,
+// convênio, transmission code, modalidade, operação, posto), which the check reads from the rows
+// that carry them: a row that loses its mark, or a width that changes, fails here. A bank not listed
+// carries none in marked rows.
+TEST(BanksTable, TheCheckReadsEachSettingsPlacesFromTheRowsThatCarryIt) {
+    using Larguras = std::array<int, 6>;
+    struct Esperado {
+        Larguras c240{}, c400{};
+    };
+    const std::map<std::string, Esperado> esperado = {
+        {"ABC Brasil", {{0, 20, 0, 3, 0, 0}}},
+        {"Banco da Amazônia", {{0, 20, 0, 0, 0, 0}}},
+        {"Banco do Brasil", {{0, 9, 0, 3, 0, 0}, {0, 0, 0, 3, 0, 0}}},
+        {"Banese", {{0, 20, 0, 0, 0, 0}}},
+        {"Banrisul", {{0, 13, 0, 0, 0, 0}}},
+        {"BRB", {{}, {0, 4, 0, 1, 0, 0}}},
+        {"Bradesco", {{0, 20, 0, 0, 0, 0}}},
+        {"Bradesco MoneyPlus", {{0, 20, 0, 0, 0, 0}}},
+        {"Caixa Econômica Federal", {{7, 0, 0, 0, 0, 0}}},
+        {"Cecred", {{0, 20, 0, 0, 0, 0}, {0, 7, 0, 3, 0, 0}}},
+        {"Citibank", {{20, 0, 0, 0, 0, 0}}},
+        {"CrediSIS", {{0, 20, 0, 0, 0, 0}, {0, 0, 0, 3, 0, 0}}},
+        {"Cresol", {{0, 20, 0, 0, 0, 0}}},
+        {"Safra", {{20, 0, 0, 0, 0, 0}}},
+        {"Santander", {{0, 0, 15, 0, 0, 0}}},
+        {"Sicoob", {{0, 20, 0, 2, 10, 0}, {9, 0, 0, 2, 0, 0}}},
+        {"Sofisa", {{0, 0, 15, 0, 0, 0}}},
+        {"Unicred ES", {{14, 0, 0, 0, 0, 0}}},
+        {"Unicred RS", {{0, 20, 0, 0, 0, 0}}},
+    };
+    auto larguras = [](const LargurasNosRegistros& l) {
+        Larguras a{};
+        for (int c = 0; c < 6; ++c) a[static_cast<size_t>(c)] = l.DoCampo(static_cast<CampoBanco>(c));
+        return a;
+    };
+    for (const BancoRow* row : BancosRegistrados()) {
+        if (!row->make) continue;
+        const auto it = esperado.find(row->nomeNaTela);
+        const Esperado e = it == esperado.end() ? Esperado{} : it->second;
+        EXPECT_EQ(larguras(row->make->registros240), e.c240) << row->nomeNaTela << ", CNAB 240";
+        EXPECT_EQ(larguras(row->registros400), e.c400) << row->nomeNaTela << ", CNAB 400";
+    }
+}
