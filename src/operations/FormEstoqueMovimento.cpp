@@ -57,11 +57,12 @@ void Declare(db::Dataset& q) {
     q.AddField("CALC_DOCUMENTO", FieldType::String, 100, false, FieldKind::Calculated);
 }
 
-// The balance of the item rebuilt from the movement's month.
+// The balance of the item rebuilt from the movement's month; one another station keeps rebuilding is
+// told as a warning, the movement being saved, and the screen goes on.
 void RecalculateFrom(const qk::DateTime& date, int itemId) {
-    registry::TFormEstoqueSaldo balance;
-    const qk::DateTime from = date.IsEmpty() ? qk::DateTime::Today() : date;
-    balance.RecalculateItemBalance(from.Year(), from.Month(), itemId);
+    registry::MovedItems moved;
+    moved.Add(itemId, date.IsEmpty() ? qk::DateTime::Today() : date);
+    moved.RecalculateBalances();
 }
 
 }  // namespace

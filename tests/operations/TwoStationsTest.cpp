@@ -7,11 +7,13 @@
 
 #include "OperationsFixture.h"
 #include "operations/Accounts.h"
+#include "operations/FormEstoqueMovimento.h"
 #include "operations/Orders.h"
 #include "operations/StockMovements.h"
 #include "platform/db/EngineErrors.h"
 #include "platform/zip/Zip.h"
 #include "registry/FormEstoqueSaldo.h"
+#include "registry/RegistryTesting.h"
 #include "support/FirebirdServer.h"
 
 using qk::DateTime;
@@ -257,6 +259,53 @@ TEST_F(TwoStations, ARebuildMeetingAnotherStationsRowsEndsRebuiltOrSaysTheMoveme
         EXPECT_LT(waited, std::chrono::seconds(qk::db::kConflictAttempts * qk::registry::kBalanceLockWaitSeconds + 5));
         EXPECT_EQ(Balance(10), c.balance);
     }
+}
+
+// The movement screen saving or deleting a movement while another station holds
+// the item's balance: the movement is saved, the balance named in a warning, and
+// the screen goes on as after any save (the single entry closes, the deletion is
+// told and the list read again).
+TEST_F(TwoStations, TheMovementScreenTellsAHeldBalanceAndGoesOn) {
+    const DateTime day = DateTime::Today();
+    qk::operations::StockMovements a(*dm);
+    const int gone = a.InsertMovement({.ES = "E", .IdItem = 10, .IdUnidade = 1, .Quantidade = 10, .DataMovimento = day});
+    dm->CommitRetaining();
+    Recalculate(*dm);
+    const std::string pending = qk::registry::BalancePending("A10").what();
+    other->CommitRetaining();  // the other station sees the balance row made since it started
+    HoldBalance(10);
+    // the screens are this station's
+    struct AtStation {
+        qk::app::TDM* was = qk::app::DM;
+        explicit AtStation(qk::app::TDM& station) { qk::app::DM = &station; }
+        ~AtStation() { qk::app::DM = was; }
+    } at(*dm);
+    {
+        qk::operations::TFormEstoqueMovimento f;
+        f.StartManualMovement(10, 1);
+        f.QRY.FieldByName("ES").SetAsString("E");
+        f.QRY.FieldByName("DATA_MOVIMENTO").SetAsDateTime(day);
+        f.QRY.FieldByName("QUANTIDADE").SetAsFloat(2);
+        f.QRY.FieldByName("VALOR_UNITARIO").SetAsFloat(1);
+        f.QRY.FieldByName("VALOR_TOTAL").SetAsFloat(2);
+        EXPECT_EQ(qk::test::RunModal(f, [&] { f.BTNGRAVARClick(); }), qk::ui::ModalResult::Ok);
+        EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{pending});
+    }
+    dialogs.shown.clear();
+    qk::operations::TFormEstoqueMovimento g;
+    g.BTNBUSCAClick();
+    ASSERT_TRUE(g.QRY.Locate("ID", {gone}));
+    dialogs.answers = {qk::ui::MsgButton::Yes};
+    g.BTNEXCLUSAOClick();
+    EXPECT_EQ(dialogs.Texts(),
+              (std::vector<std::string>{"Confirma Excluir o Movimento ?", pending, "Movimento Excluído com Sucesso!"}));
+    EXPECT_FALSE(g.QRY.Locate("ID", {gone})) << "the list still shows the movement deleted";
+    other->RollbackRetaining();
+    EXPECT_EQ(Committed("SELECT LIST(CAST(QUANTIDADE AS INTEGER) || ATIVO) FROM ESTOQUE_MOVIMENTO WHERE ID_ITEM = 10"),
+              "10N,2S");
+    // the next rebuild brings the balance up to date
+    Recalculate(*dm);
+    EXPECT_EQ(Balance(10), "2");
 }
 
 // An order saved while another station holds the balance of some of its items
