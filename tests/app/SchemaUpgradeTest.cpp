@@ -481,7 +481,12 @@ TEST_F(StoppedUpgrade, AStartKilledWhileItMakesATableIsFinishedByTheNext) {
         const std::string exe = (folder / "qk52").string(), step = std::to_string(table.step),
                           statement = std::to_string(table.statement);
         bool halfMade = false;
-        for (int after = 0; after < 60000 && !halfMade; after += 1000) {
+        // the kill is moved on a millisecond at a time until it comes after the table is made, then back
+        // by halves between the last too early and the first too late: the moment is found however
+        // fast the machine makes tables
+        int early = -1, late = -1;  // microseconds
+        for (int after = 0, tries = 0; tries < 120 && !halfMade && (late < 0 || late - early > 1); ++tries,
+                 after = late < 0 ? after + 1000 : (early + late) / 2) {
             fs::remove(folder / "BANCODEDADOS.FDB");
             fs::remove(folder / "Instalacao.ini");
             Copy(folder);
@@ -491,7 +496,10 @@ TEST_F(StoppedUpgrade, AStartKilledWhileItMakesATableIsFinishedByTheNext) {
             ASSERT_EQ(posix_spawn(&pid, QK_UPGRADE_STOP, nullptr, nullptr, const_cast<char**>(argv), environ), 0);
             int status = 0;
             ASSERT_EQ(waitpid(pid, &status, 0), pid);
-            if (WIFEXITED(status) && WEXITSTATUS(status) == 4) continue;
+            if (WIFEXITED(status) && WEXITSTATUS(status) == 4) {
+                late = after;
+                continue;
+            }
             ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the program was not killed there";
             Connection c;
             c.DatabaseName = (folder / "BANCODEDADOS.FDB").string();
@@ -500,6 +508,7 @@ TEST_F(StoppedUpgrade, AStartKilledWhileItMakesATableIsFinishedByTheNext) {
                                "WHERE R.RDB$RELATION_ID = P.RDB$RELATION_ID)")[0][0]
                            .AsInt64() > 0;
             c.Close();
+            if (!halfMade) early = after;
         }
         ASSERT_TRUE(halfMade) << "the program was never killed while the table was being made";
         {
