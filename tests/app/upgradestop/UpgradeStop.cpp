@@ -10,8 +10,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <string>
-#include <thread>
 
 #include "app/DM.h"
 #include "app/SchemaUpgradeSteps.h"
@@ -28,11 +28,20 @@ int main(int argc, char** argv) {
         if (s != step) return;
         ++seen;
         if (seen == nth && !later) ::kill(::getpid(), SIGKILL);
-        if (seen == nth && later)
-            std::thread([after] {
-                std::this_thread::sleep_for(after);
+        if (seen == nth && later) {
+            // the kernel's timer sends the kill, whatever the program is doing by then
+            sigevent event{};
+            event.sigev_notify = SIGEV_SIGNAL;
+            event.sigev_signo = SIGKILL;
+            timer_t timer{};
+            itimerspec when{};
+            when.it_value.tv_sec = after.count() / 1000000;
+            when.it_value.tv_nsec = (after.count() % 1000000) * 1000;
+            // a zero time would leave the timer unarmed
+            if (after.count() == 0 || ::timer_create(CLOCK_MONOTONIC, &event, &timer) != 0 ||
+                ::timer_settime(timer, 0, &when, nullptr) != 0)
                 ::kill(::getpid(), SIGKILL);
-            }).detach();
+        }
         if (seen == nth + 1 && later) ::_exit(4);
     });
     qk::app::TDM dm(argv[1], {});
