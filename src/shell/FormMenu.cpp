@@ -42,6 +42,7 @@
 #include "platform/ui/ProgramImages.h"
 #include "platform/ui/QtText.h"
 #include "shell/StartOfDay.h"
+#include "registry/FormEstoqueSaldo.h"
 
 namespace qk::shell {
 
@@ -1004,8 +1005,11 @@ void TFormMenu::OfferMonthlyXmlMail() {
 void TFormMenu::RollOverStockBalances() {
     if (!RecalculateItemBalance) return;
     const qk::DateTime today = Today();
+    // every item rolls over whatever became of the one before; those another station holds are told once
+    registry::MovedItems items;
     for (int item : shell::StartOfDay(*DM).ItemsToRollOver(today, DM->QRYUSUARIO.FieldByName("ID").AsInteger()))
-        RecalculateItemBalance(today.Year(), today.Month(), item);
+        items.Add(item, today);
+    items.RecalculateBalances(RecalculateItemBalance);
 }
 
 void TFormMenu::ShowEnvironmentNotice() {

@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "app/ShellFixture.h"
+#include "registry/FormEstoqueSaldo.h"
+#include "shell/FormMenu.h"
+#include "shell/MenuActions.h"
 #include "shell/StartOfDay.h"
 
 namespace qk::shell {
@@ -79,6 +82,28 @@ TEST_F(StartOfDayTest, BalancesRollOverFromTheMonthBeforeOnlyIntoAnEmptyMonth) {
     EXPECT_TRUE(Checks().ItemsToRollOver(Day(2026, 2, 5), 1).empty()) << "January has none to give";
     balance(10, 2026, 1);
     EXPECT_TRUE(Checks().ItemsToRollOver(Day(2026, 1, 20), 1).empty()) << "January has its balances already";
+}
+
+// The month's roll-over tries every item whatever became of the one before, and
+// names in one warning those another station keeps rebuilding.
+TEST_F(StartOfDayTest, TheRollOverTriesEveryItemAndNamesTheHeldOnesOnce) {
+    shell.Exec("ALTER TABLE ESTOQUE_SALDO DROP CONSTRAINT FK_ESTOQUE_SALDO_1");
+    for (int item : {10, 11, 12})
+        shell.InsertRow("ESTOQUE_SALDO", {{"ID", std::to_string(item)}, {"ID_ITEM", std::to_string(item)},
+                                          {"ANO", "2025"}, {"MES", "12"}, {"ID_USUARIO", "1"}});
+    TFormMenu menu(menu::Definition());
+    menu.Today = [] { return Day(2026, 1, 5); };
+    std::vector<std::string> tried;
+    menu.RecalculateItemBalance = [&](int year, int month, int item) {
+        tried.push_back(std::to_string(item) + "@" + std::to_string(month) + "/" + std::to_string(year));
+        if (item != 11) throw registry::BalancePending("P" + std::to_string(item));
+    };
+    shell.dialogs.shown.clear();
+    menu.RollOverStockBalances();
+    EXPECT_EQ(tried, (std::vector<std::string>{"10@1/2026", "11@1/2026", "12@1/2026"}));
+    EXPECT_EQ(shell.dialogs.Texts(),
+              std::vector<std::string>{registry::BalancePending(std::vector<std::string>{"P10", "P12"}).what()});
+    menu.Terminated = true;
 }
 
 TEST_F(StartOfDayTest, EveryOpenRemittanceWithItsTitlesAndItsBank) {
