@@ -9,6 +9,8 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "app/DM.h"
 #include "app/SchemaUpgradeSteps.h"
@@ -388,6 +390,29 @@ protected:
         EXPECT_EQ(Differences(*schema_, ReadCatalog(folder / "BANCODEDADOS.FDB")), "");
         EXPECT_EQ(Differences(*rows_, ReadRows(folder / "BANCODEDADOS.FDB")), "");
     }
+    // A start of the program in `folder` that stops itself where the arguments say (the stopping
+    // child's: step, statement and, for a kill later into the next one, microseconds); its wait status.
+    static int StoppedStart(const qk::test::TempDir& folder, std::vector<std::string> args) {
+        const std::string exe = (folder / "qk52").string();
+        std::vector<char*> argv{const_cast<char*>(QK_UPGRADE_STOP), const_cast<char*>(exe.c_str())};
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        int status = 0;
+        EXPECT_EQ(posix_spawn(&pid, QK_UPGRADE_STOP, nullptr, nullptr, argv.data(), environ), 0);
+        EXPECT_EQ(waitpid(pid, &status, 0), pid);
+        return status;
+    }
+    // The next start finishes the upgrade without a word, as one never stopped would have left it.
+    static void ExpectNextStartFinishes(const qk::test::TempDir& folder) {
+        {
+            ScriptedDialogs dialogs;
+            TDM dm((folder / "qk52").string(), {});
+            ASSERT_TRUE(dm.CONEXAO.Connected());
+            for (auto& text : dialogs.Texts()) EXPECT_EQ(text.find(kUpgradeFailed), std::string::npos) << text;
+        }
+        ExpectAsNeverStopped(folder);
+    }
     static OlderDatabase* older_;
     static std::vector<std::string>* whole_;
     static Catalog* schema_;
@@ -445,21 +470,9 @@ TEST_F(StoppedUpgrade, AKilledStartIsFinishedByTheNext) {
         SCOPED_TRACE("passo " + std::to_string(kill.step) + ", comando " + std::to_string(kill.statement));
         qk::test::TempDir folder;
         Copy(folder);
-        const std::string exe = (folder / "qk52").string(), step = std::to_string(kill.step),
-                          statement = std::to_string(kill.statement);
-        const char* argv[] = {QK_UPGRADE_STOP, exe.c_str(), step.c_str(), statement.c_str(), nullptr};
-        pid_t pid = 0;
-        ASSERT_EQ(posix_spawn(&pid, QK_UPGRADE_STOP, nullptr, nullptr, const_cast<char**>(argv), environ), 0);
-        int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        const int status = StoppedStart(folder, {std::to_string(kill.step), std::to_string(kill.statement)});
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the program was not killed there";
-        {
-            ScriptedDialogs dialogs;
-            TDM dm(exe, {});
-            ASSERT_TRUE(dm.CONEXAO.Connected());
-            for (auto& text : dialogs.Texts()) EXPECT_EQ(text.find(kUpgradeFailed), std::string::npos) << text;
-        }
-        ExpectAsNeverStopped(folder);
+        ExpectNextStartFinishes(folder);
     }
 }
 
@@ -478,8 +491,6 @@ TEST_F(StoppedUpgrade, AStartKilledWhileItMakesATableIsFinishedByTheNext) {
     for (const auto& table : tables) {
         SCOPED_TRACE("passo " + std::to_string(table.step) + ", depois do comando " + std::to_string(table.statement));
         qk::test::TempDir folder;
-        const std::string exe = (folder / "qk52").string(), step = std::to_string(table.step),
-                          statement = std::to_string(table.statement);
         bool halfMade = false;
         // the kill is moved on a millisecond at a time until it comes after the table is made, then back
         // by halves between the last too early and the first too late: the moment is found however
@@ -490,12 +501,8 @@ TEST_F(StoppedUpgrade, AStartKilledWhileItMakesATableIsFinishedByTheNext) {
             fs::remove(folder / "BANCODEDADOS.FDB");
             fs::remove(folder / "Instalacao.ini");
             Copy(folder);
-            const std::string us = std::to_string(after);
-            const char* argv[] = {QK_UPGRADE_STOP, exe.c_str(), step.c_str(), statement.c_str(), us.c_str(), nullptr};
-            pid_t pid = 0;
-            ASSERT_EQ(posix_spawn(&pid, QK_UPGRADE_STOP, nullptr, nullptr, const_cast<char**>(argv), environ), 0);
-            int status = 0;
-            ASSERT_EQ(waitpid(pid, &status, 0), pid);
+            const int status = StoppedStart(
+                folder, {std::to_string(table.step), std::to_string(table.statement), std::to_string(after)});
             if (WIFEXITED(status) && WEXITSTATUS(status) == 4) {
                 late = after;
                 continue;
@@ -511,13 +518,7 @@ TEST_F(StoppedUpgrade, AStartKilledWhileItMakesATableIsFinishedByTheNext) {
             if (!halfMade) early = after;
         }
         ASSERT_TRUE(halfMade) << "the program was never killed while the table was being made";
-        {
-            ScriptedDialogs dialogs;
-            TDM dm(exe, {});
-            ASSERT_TRUE(dm.CONEXAO.Connected());
-            for (auto& text : dialogs.Texts()) EXPECT_EQ(text.find(kUpgradeFailed), std::string::npos) << text;
-        }
-        ExpectAsNeverStopped(folder);
+        ExpectNextStartFinishes(folder);
     }
 }
 

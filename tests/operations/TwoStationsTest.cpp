@@ -89,12 +89,17 @@ struct TwoStations : qk::test::OperationsFixture {
         OperationsFixture::TearDown();
     }
 
+    // The screens and engines that read the program's data module work at `station` while it lives.
+    struct AtStation {
+        qk::app::TDM* was = qk::app::DM;
+        explicit AtStation(qk::app::TDM& station) { qk::app::DM = &station; }
+        ~AtStation() { qk::app::DM = was; }
+    };
+
     void Recalculate(qk::app::TDM& station, int item = 10) {
-        qk::app::TDM* const was = qk::app::DM;
-        qk::app::DM = &station;
+        AtStation at(station);
         qk::registry::TFormEstoqueSaldo saldo;
         saldo.RecalculateItemBalance(2025, 3, item);
-        qk::app::DM = was;
     }
 
     // The committed balance of the item this month.
@@ -274,12 +279,7 @@ TEST_F(TwoStations, TheMovementScreenTellsAHeldBalanceAndGoesOn) {
     const std::string pending = qk::registry::BalancePending("A10").what();
     other->CommitRetaining();  // the other station sees the balance row made since it started
     HoldBalance(10);
-    // the screens are this station's
-    struct AtStation {
-        qk::app::TDM* was = qk::app::DM;
-        explicit AtStation(qk::app::TDM& station) { qk::app::DM = &station; }
-        ~AtStation() { qk::app::DM = was; }
-    } at(*dm);
+    AtStation at(*dm);  // the screens are this station's
     {
         qk::operations::TFormEstoqueMovimento f;
         f.StartManualMovement(10, 1);
