@@ -1,4 +1,5 @@
 #include "boleto/BancoClass.h"
+#include "boleto/layout/Remessa.h"
 
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
@@ -493,6 +494,10 @@ std::string TQkBancoClass::AgenciaInteira(size_t largura, std::string_view onde)
     if (agencia.size() <= largura) return ZerosAEsquerda(agencia, largura);
     throw std::runtime_error("A Agência " + agencia + " " + DoBanco(Row()) + " não cabe " + std::string(onde) +
                              ": a agência deve ter até " + std::to_string(largura) + " dígitos.");
+}
+
+std::string TQkBancoClass::EscreveCampoLivre(std::span<const layout::RemessaField> rows, const TQkTitulo& t) {
+    return layout::EscreveCampoLivre(rows, layout::Remessa{*this, Boleto(), &t});
 }
 
 bool TQkBancoClass::TituloRegistrado(const TQkTitulo& t) const {

@@ -25,9 +25,12 @@ namespace layout {
 struct ArquivoRetorno;
 struct RetornoLayout;
 template <class W, class R> struct Record;
+template <class W, class R> struct Field;
 struct Remessa;
 using RemessaRecord = Record<Remessa, Remessa>;
+using RemessaField = Field<Remessa, Remessa>;
 struct Registros240;
+struct CampoLivre;
 } // namespace layout
 
 using LineList = std::vector<std::string>;
@@ -299,6 +302,8 @@ public:
     // The same for the beneficiary's agency, without its digit, for its code and for its convênio.
     std::string AgenciaInteira(size_t largura, std::string_view onde) const;
     std::string CodigoCedenteInteiro(size_t largura, std::string_view onde) const;
+    // The title's free field (or the key its check digits close) written from the bank's rows.
+    std::string EscreveCampoLivre(std::span<const layout::RemessaField> rows, const TQkTitulo& t);
     // Whether the bank registers the title: the beneficiary's carteira kind says so, or the title's
     // carteira is none of those its factory row collects without registration.
     bool TituloRegistrado(const TQkTitulo& t) const;

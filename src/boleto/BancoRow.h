@@ -52,8 +52,8 @@ enum class CampoBanco { CodigoCedente, Convenio, CodigoTransmissao, Modalidade, 
 struct NecessidadeBanco {
     CampoBanco campo;
     const char* rotulo;
-    // the widest the bank takes; a layout whose rows carry it (`DoCedente`) in fewer places takes the
-    // fewest of them
+    // the widest the bank takes; a layout whose rows carry it (`DoCedente`) in fewer places, or the
+    // barcode's free field, takes the fewest of them
     int minimo = 1, maximo = 20;
     bool obrigatorio = true;  // needed: blank or zeros, no boleto or file; else, left empty, the engine's default stands
     bool soExtremos = false;  // exactly `minimo` or exactly `maximo` characters
@@ -77,19 +77,6 @@ inline constexpr NecessidadeBanco kCodigoEmpresa400{
     .campo = CampoBanco::CodigoCedente, .rotulo = "Código da Empresa", .minimo = 1, .maximo = 20, .obrigatorio = false};
 inline constexpr NecessidadeBanco kSoCodigoEmpresa400[] = {kCodigoEmpresa400};
 
-// Where a bank's code (its barcode, its printed boleto) carries the beneficiary's account (or
-// agency) in fewer places than it may take: one that does not fit is refused, never cut.
-enum class OndeConta {
-    CodigoBarras,
-    Boleto, // printed on every boleto
-    CodigoBarrasConvenioCurto, // the barcode of a convênio under 7 digits
-};
-struct LimiteConta {
-    OndeConta onde;
-    int largura;
-    bool comDigito = false; // the account and its digit together
-};
-
 // The fewest places a layout's records carry the beneficiary's account and agency in, read from
 // the rows that carry them (banks/Fabrica.h: `NosRegistros`, `NosRegistros240`); 0: no row carries it.
 struct LargurasNosRegistros {
@@ -106,6 +93,9 @@ struct FabricaDoLayout {
     std::unique_ptr<TQkBancoClass> (*constroi)(const OrigemDoLayout&) = nullptr;
     LargurasNosRegistros registros240 = {}; // what its class's CNAB 240 records carry
     bool tabela240 = false;                 // the class declares its CNAB 240 records (`kRegistros240`)
+    // what its barcode's free field carries (`kCampoLivre`), in every form of it; the form only a
+    // convênio of under seven digits writes; the agency and code its printed boleto carries in places of its own
+    LargurasNosRegistros campoLivre = {}, campoLivreConvenioCurto = {}, boleto = {};
 };
 using LayoutFactory = const FabricaDoLayout*;
 
@@ -131,8 +121,6 @@ struct BancoRow {
     LayoutFactory make = nullptr; // none: not built yet, the placeholder layout serves it
     bool remessa400 = false, remessa240 = false, retorno400 = false, retorno240 = false;
     bool semDigitoConta = false, semDigitoAgencia = false; // the beneficiary may leave the digit empty
-    std::span<const LimiteConta> limitesConta = {}; // where the account is carried in fewer places than it takes
-    std::span<const LimiteConta> limitesAgencia = {}; // the same for the agency
     LargurasNosRegistros registros400 = {};         // what its CNAB 400 rows carry
     int tamanhoDigitoConta = 1;                     // the places of the account's check digit
     bool numeraArquivoPelaRemessa = false; // NumeroArquivo := remittance number, and the bank names the file

@@ -60,11 +60,19 @@ namespace {
 LargurasNosRegistros NosRegistrosDoLayout(const BancoRow& row, bool c240) {
     return c240 ? (row.make ? row.make->registros240 : LargurasNosRegistros{}) : row.registros400;
 }
-// The widest a setting takes in the layout: the narrowest row of its records that carries it, where that
-// is narrower than the bank takes.
-int MaximoNoLayout(const BancoRow& row, const NecessidadeBanco& n, bool c240) {
+// The widest a setting takes in the layout: the narrowest of the rows of its records and of its barcode's
+// free field that carry it, where that is narrower than the bank takes; `doLayout` where the records' is it.
+struct Maximo {
+    int largura;
+    bool doLayout = false;
+};
+Maximo MaximoNoLayout(const BancoRow& row, const NecessidadeBanco& n, bool c240) {
+    Maximo m{n.maximo};
     const int nosRegistros = NosRegistrosDoLayout(row, c240).DoCampo(n.campo);
-    return nosRegistros > 0 && nosRegistros < n.maximo ? nosRegistros : n.maximo;
+    if (nosRegistros > 0 && nosRegistros < m.largura) m = {nosRegistros, true};
+    const int noCampoLivre = row.make ? row.make->campoLivre.DoCampo(n.campo) : 0;
+    if (noCampoLivre > 0 && noCampoLivre < m.largura) m = {noCampoLivre, false};
+    return m;
 }
 } // namespace
 
@@ -72,7 +80,7 @@ std::string NoTamanhoDoBanco(const BancoRow& row, CampoBanco campo, bool c240, c
     const std::string v = Trim(valor);
     const NecessidadeBanco* n = NecessidadeDoCampo(row, campo);
     if (!n || n->letras || n->soExtremos || !IsDigits(v)) return v;
-    const size_t maximo = static_cast<size_t>(MaximoNoLayout(row, *n, c240));
+    const size_t maximo = static_cast<size_t>(MaximoNoLayout(row, *n, c240).largura);
     const std::string significativo = DigitosSemZeros(v);
     if (v.size() <= maximo || significativo.size() > maximo) return v;
     return ZerosAEsquerda(significativo, maximo);
@@ -136,41 +144,38 @@ std::optional<RecusaBanco> RecusaDaConta(const BancoRow& banco, const RemessaDad
     const std::string lay = Trim(r.LAYOUT_REMESSA);
     const bool escreve240 = EscreveCnab240(*row, lay);
     // the places where the bank carries the account or the agency in fewer digits than it may take: the
-    // layout's records, as their rows carry it, then its barcode and boleto
+    // layout's records, its barcode's free field and its printed boleto, as their rows carry it
     const LargurasNosRegistros registros = NosRegistrosDoLayout(*row, escreve240);
-    auto limites = [&](std::span<const LimiteConta> tabela, int larguraNosRegistros, bool comDigitoNosRegistros,
-                       const std::string& valor, const std::string& digito, const char* coluna,
+    const LargurasNosRegistros nada{};
+    const bool convenioCurto = Trim(r.CONVENIO).size() < 7;
+    const struct {
+        const LargurasNosRegistros& larguras;
+        const char* onde;
+    } lugares[] = {
+        {registros, escreve240 ? "a remessa CNAB 240" : "a remessa CNAB 400"},
+        {row->make ? row->make->campoLivre : nada, "o código de barras"},
+        {row->make && convenioCurto ? row->make->campoLivreConvenioCurto : nada,
+         "o código de barras de um convênio de menos de 7 dígitos"},
+        {row->make ? row->make->boleto : nada, "o boleto"},
+    };
+    auto limites = [&](bool conta, const std::string& valor, const std::string& digito, const char* coluna,
                        const char* nome) -> std::optional<RecusaBanco> {
-        auto recusa = [&](int largura, bool comDigito, const char* onde) -> std::optional<RecusaBanco> {
+        for (const auto& l : lugares) {
+            const int largura = conta ? l.larguras.conta : l.larguras.agencia;
+            const bool comDigito = conta && l.larguras.contaComDigito;
             const size_t digitos = DigitosSemZeros(valor).size() + (comDigito ? Trim(digito).size() : 0);
-            if (!onde || largura <= 0 || digitos <= static_cast<size_t>(largura)) return std::nullopt;
+            if (largura <= 0 || digitos <= static_cast<size_t>(largura)) continue;
             const std::string quem = nome + (" " + DoBanco(*row));
-            const std::string ate = std::to_string(largura) + " dígitos: " + onde;
+            const std::string ate = std::to_string(largura) + " dígitos: " + l.onde;
             return RecusaBanco{coluna, comDigito ? quem + " e o seu dígito devem ter juntos até " + ate + " os leva inteiros."
                                                  : quem + " deve ter até " + ate + " a leva inteira."};
-        };
-        if (auto recusada = recusa(larguraNosRegistros, comDigitoNosRegistros,
-                                   escreve240 ? "a remessa CNAB 240" : "a remessa CNAB 400"))
-            return recusada;
-        for (const LimiteConta& l : tabela) {
-            const char* onde = nullptr;
-            switch (l.onde) {
-                case OndeConta::CodigoBarras: onde = "o código de barras"; break;
-                case OndeConta::Boleto: onde = "o boleto"; break;
-                case OndeConta::CodigoBarrasConvenioCurto:
-                    onde = Trim(r.CONVENIO).size() < 7 ? "o código de barras de um convênio de menos de 7 dígitos"
-                                                       : nullptr;
-                    break;
-            }
-            if (auto recusada = recusa(l.largura, l.comDigito, onde)) return recusada;
         }
         return std::nullopt;
     };
-    if (auto recusa = limites(row->limitesConta, registros.conta, registros.contaComDigito, r.CEDENTE_CONTA_NUMERO,
-                              r.CEDENTE_CONTA_DIGITO, "CONTA_NUMERO", "O Número da Conta"))
+    if (auto recusa = limites(true, r.CEDENTE_CONTA_NUMERO, r.CEDENTE_CONTA_DIGITO, "CONTA_NUMERO", "O Número da Conta"))
         return recusa;
-    if (auto recusa = limites(row->limitesAgencia, registros.agencia, false, r.CEDENTE_AGENCIA_NUMERO,
-                              r.CEDENTE_AGENCIA_DIGITO, "AGENCIA_NUMERO", "O Número da Agência"))
+    if (auto recusa = limites(false, r.CEDENTE_AGENCIA_NUMERO, r.CEDENTE_AGENCIA_DIGITO, "AGENCIA_NUMERO",
+                              "O Número da Agência"))
         return recusa;
     for (const NecessidadeBanco& n : row->necessidades) {
         const std::string v = Trim(ValorDoCampo(r, n.campo));
@@ -195,10 +200,10 @@ std::optional<RecusaBanco> RecusaDaConta(const BancoRow& banco, const RemessaDad
         // the layout's records may carry fewer than the bank takes: the narrowest row that carries it
         NecessidadeBanco aqui = n;
         if (n.campo == CampoBanco::CodigoCedente && larguraCodigo > aqui.maximo) aqui.maximo = larguraCodigo;
-        const int nosRegistros = registros.DoCampo(n.campo);
-        const bool limiteDoLayout = nosRegistros > 0 && nosRegistros < n.maximo;
-        if (limiteDoLayout) {
-            aqui.maximo = nosRegistros;
+        const Maximo noLayout = MaximoNoLayout(*row, n, escreve240);
+        const bool limiteDoLayout = noLayout.doLayout;
+        if (noLayout.largura < n.maximo) {
+            aqui.maximo = noLayout.largura;
             if (aqui.soExtremos && aqui.maximo <= aqui.minimo) aqui.minimo = aqui.maximo;
         }
         // where the layouts read it as a number its leading zeros take no place

@@ -271,18 +271,24 @@ constexpr NecessidadeBanco kNecessidadesAlfa[] = {
      .letras = true},
     kCodigoEmpresa400,
 };
-// The free field's 18-24 hold the account and its digit together.
-constexpr int kContaEDigito = 7;
-constexpr LimiteConta kLimitesContaAlfa[] = {{OndeConta::CodigoBarras, kContaEDigito, true}};
-// the free field and the printed agency carry four of the remittance's five places
-constexpr int kAgenciaBoleto = 4;
-constexpr LimiteConta kLimitesAgenciaAlfa[] = {{OndeConta::CodigoBarras, kAgenciaBoleto}};
+// The free field carries four of the remittance's five agency places, and the account and its digit together.
+constexpr auto kAlfaCampoLivre = std::to_array<RemessaField>({
+    QK_L_AGENCIA(1, 4),
+    QK_L_EXATO("carteira", 5, 2, ZerosAEsquerda(AlfaNumero(T(r).Carteira()), largura)),
+    QK_L_EXATO("nosso numero", 7, 10, AlfaNossoNumero10(T(r), r.banco.NossoNumeroRemessa(T(r)).numero)),
+    QK_L_EXATO("digito do nosso numero", 17, 1, r.banco.NossoNumeroRemessa(T(r)).digito),
+    QK_L_CONTA_E_DIGITO(18, 7),
+    QK_R_CONST("zero", 25, 1, "0"),
+});
+static_assert(layout::Tiles(kAlfaCampoLivre, 25));
 } // namespace
+
+constexpr layout::CampoLivre TQkBancoAlfa::kCampoLivre{kAlfaCampoLivre};
 
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoAlfa{
     .tipo = TQkTipoCobranca::cobBancoAlfa, .numero = 25, .make = &Fabrica<TQkBancoAlfa>, .remessa400 = true,
-    .retorno400 = true, .retorno240 = true, .limitesConta = kLimitesContaAlfa, .limitesAgencia = kLimitesAgenciaAlfa, .nomeNaTela = "Banco Alfa",
+    .retorno400 = true, .retorno240 = true, .nomeNaTela = "Banco Alfa",
     .necessidades = kNecessidadesAlfa,
     .especies400 = kAlfaEspecies, .tamanhoAgencia = 5, .tamanhoConta = 7, .tamanhoCarteira = 2};
 
@@ -312,9 +318,7 @@ NossoNumeroDigito TQkBancoAlfa::NossoNumeroRemessa(const TQkTitulo& t) {
 }
 
 std::string TQkBancoAlfa::CampoLivre(const TQkTitulo& t) {
-    const NossoNumeroDigito nn = NossoNumeroRemessa(t);
-    return AgenciaInteira(kAgenciaBoleto, "no código de barras") + ZerosAEsquerda(AlfaNumero(t.Carteira()), 2) +
-           AlfaNossoNumero10(t, nn.numero) + nn.digito + ContaInteira(kContaEDigito, true, "no código de barras") + "0";
+    return EscreveCampoLivre(kAlfaCampoLivre, t);
 }
 
 std::string TQkBancoAlfa::TextoNossoNumero(const TQkTitulo& t) {
@@ -323,7 +327,7 @@ std::string TQkBancoAlfa::TextoNossoNumero(const TQkTitulo& t) {
 
 std::string TQkBancoAlfa::TextoAgenciaCodigoCedente(const TQkTitulo&) const {
     const TQkCedente& c = Cedente();
-    return AgenciaInteira(kAgenciaBoleto, "no boleto") + "/" + ZerosAEsquerda(AlfaNumero(c.Conta(), true), 7) +
+    return AgenciaInteira(layout::LarguraDe(kAlfaCampoLivre, layout::DoCedente::Agencia), "no boleto") + "/" + ZerosAEsquerda(AlfaNumero(c.Conta(), true), 7) +
            c.ContaDigito;
 }
 

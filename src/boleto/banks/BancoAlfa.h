@@ -7,6 +7,8 @@ namespace qk::boleto {
 class TQkBancoAlfa : public TQkBancoClass {
 public:
     explicit TQkBancoAlfa(const OrigemDoLayout& origem);
+    // its barcode's free field (banks/Fabrica.h)
+    static const layout::CampoLivre kCampoLivre;
 
     QK_SOBREPOE(BaseDigitoNossoNumero, CampoLivre, NossoNumeroRemessa, RegistroMensagem400, TextoNossoNumero,
                 TextoAgenciaCodigoCedente, GerarRegistroDetalhe400, CodigoMotivoRejeicaoDescricao, LerRetorno400)

@@ -21,10 +21,22 @@ using namespace layout::nomes_remessa;
 
 TQkBancoBanese& Banese(const Remessa& r) { return static_cast<TQkBancoBanese&>(r.banco); }
 
-// The account as the bank prints and keys it: the number in eight digits and its digit.
-constexpr int kContaBanese = 8;
+// The key of the barcode, before its two check digits: the agency, the account in eight digits and its
+// digit, the nosso número and the bank's number.
+constexpr auto kBaneseChave = std::to_array<RemessaField>({
+    // as typed: the key refuses any other than two digits in its own words
+    QK_L_DO_CEDENTE(Agencia, "agencia", 1, 2, Trim(C(r).Agencia())),
+    QK_L_DO_CEDENTE(Conta, "conta", 3, 8, r.banco.ContaInteira(largura, false, "na chave do código de barras")),
+    QK_L_EXATO("digito da conta", 11, 1, Trim(C(r).ContaDigito).substr(0, largura)),
+    QK_L_EXATO("nosso numero", 12, 9, r.banco.TextoNossoNumero(T(r))),
+    QK_R_CONST("banco", 21, 3, "047"),
+});
+static_assert(layout::Tiles(kBaneseChave, 23));
+
+// The account as the bank prints and keys it: the number in the key's places and its digit.
 std::string BaneseConta(const TQkBancoClass& banco, std::string_view onde) {
-    return banco.ContaInteira(kContaBanese, false, onde) + Trim(banco.Cedente().ContaDigito);
+    return banco.ContaInteira(layout::LarguraDe(kBaneseChave, layout::DoCedente::Conta), false, onde) +
+           Trim(banco.Cedente().ContaDigito);
 }
 
 
@@ -201,8 +213,9 @@ constexpr auto kBaneseTrailerLote240Rows = std::to_array<RemessaField>({
 
 
 constexpr NecessidadeBanco kNecessidadesBanese[] = {kConvenioCabecalhos240};
-constexpr LimiteConta kLimitesContaBanese[] = {{OndeConta::CodigoBarras, kContaBanese}};
 } // namespace
+
+constexpr layout::CampoLivre TQkBancoBanese::kCampoLivre{kBaneseChave};
 
 // Segment P's interest amount.
 std::string TQkBancoBanese::TextoValorMoraJuros(int tamanho, const TQkTitulo& t) const { return JurosNoSegmento(tamanho, BaneseTemJuros(t) ? t.ValorMoraJuros : Money()); }
@@ -227,7 +240,7 @@ constexpr layout::Registros240 TQkBancoBanese::kRegistros240{
 extern constexpr BancoRow kBancoBanese{
     .tipo = TQkTipoCobranca::cobBanese, .numero = 47, .make = &Fabrica<TQkBancoBanese>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoAgencia = true,
-    .limitesConta = kLimitesContaBanese, .registros400 = layout::NosRegistros(kBaneseHeader400, kBaneseDetalhe400),
+    .registros400 = layout::NosRegistros(kBaneseHeader400, kBaneseDetalhe400),
     .nomeNaTela = "Banese", .necessidades = kNecessidadesBanese,
     .especies240 = kEspeciesCnab240, .tamanhoAgencia = 2, .tamanhoConta = 9, .tamanhoCarteira = 2};
 
@@ -257,10 +270,7 @@ std::string TQkBancoBanese::TextoNossoNumero(const TQkTitulo& t) {
 }
 
 std::string TQkBancoBanese::MontarChaveBanese(const TQkTitulo& t) {
-    const TQkCedente& c = Cedente();
-    const std::string base = Trim(c.Agencia()) +
-                             BaneseConta(*this, "na chave do código de barras").substr(0, static_cast<size_t>(TamanhoConta)) +
-                             TextoNossoNumero(t) + "047";
+    const std::string base = EscreveCampoLivre(kBaneseChave, t);
     if (!IsDigits(base))
         throw std::runtime_error(NomeDoTitulo(t) + ": a chave Banese aceita só dígitos (agência, conta e dígito da conta): " + base);
     if (base.size() != 23)

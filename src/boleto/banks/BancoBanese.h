@@ -9,6 +9,8 @@ public:
     explicit TQkBancoBanese(const OrigemDoLayout& origem);
     // its CNAB 240 records (banks/Fabrica.h)
     static const layout::Registros240 kRegistros240;
+    // its barcode's key, the free field its two check digits close (banks/Fabrica.h)
+    static const layout::CampoLivre kCampoLivre;
     QK_SOBREPOE(NossoNumeroRemessa, TextoValorMoraJuros)
 
     QK_SOBREPOE(BaseDigitoNossoNumero, CodigoTipoAvalista, TextoDataMulta, TextoCodigoMulta, TextoCodigoDesconto,

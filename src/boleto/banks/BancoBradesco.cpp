@@ -461,12 +461,11 @@ std::string DigitoNossoNumeroBradesco(int resto) {
 
 std::string TQkBancoBradesco::TextoDigitoNossoNumero() { return DigitoNossoNumeroBradesco(CalcDigito.Remainder); }
 
-std::string CampoLivreBradesco(const TQkTitulo& t, const TQkBancoClass& banco) {
+std::string CampoLivreBradesco(const TQkTitulo& t, TQkBancoClass& banco) {
     if (t.Carteira().size() != 2 || !IsDigits(t.Carteira()))
         throw std::runtime_error(NomeDoTitulo(t) + ": Carteira inválida: \"" + t.Carteira() +
                                  "\" (são 2 dígitos)");
-    return banco.AgenciaInteira(4, "no código de barras") + t.Carteira() + t.NossoNumero() +
-           banco.ContaInteira(7, false, "no código de barras") + "0";
+    return banco.EscreveCampoLivre(kBradescoCampoLivre, t);
 }
 
 

@@ -1,5 +1,8 @@
 #pragma once
 #include "boleto/BancoClass.h"
+#include "boleto/layout/RemessaCampos.h"
+
+#include <array>
 
 namespace qk::boleto {
 
@@ -16,10 +19,18 @@ std::span<const OcorrenciaRow> RemessaLidaComumBradesco();
 const OcorrenciaTable& RetornoBradesco();
 // Bradesco's nosso-número digit from the modulus-11 remainder: 1 reads "P", 0 reads "0".
 std::string DigitoNossoNumeroBradesco(int resto);
-// The free field of Bradesco's pattern: agency (four digits), the title's two-digit
-// carteira and its nosso número, the account (seven digits) and "0"; a wider agency
-// or account is refused, never cut.
-std::string CampoLivreBradesco(const TQkTitulo& t, const TQkBancoClass& banco);
+// The free field of Bradesco's pattern: agency (four digits), the title's two-digit carteira and
+// its nosso número, the account (seven digits) and "0"; a wider agency or account is refused, never cut.
+inline constexpr auto kBradescoCampoLivre = std::to_array<layout::RemessaField>({
+    QK_L_AGENCIA(1, 4),
+    QK_L_EXATO("carteira", 5, 2, layout::T(r).Carteira()),
+    QK_L_EXATO("nosso numero", 7, 11, layout::T(r).NossoNumero()),
+    QK_L_CONTA(18, 7),
+    QK_R_CONST("zero", 25, 1, "0"),
+});
+static_assert(layout::Tiles(kBradescoCampoLivre, 25));
+// It written for a title whose carteira is of two digits.
+std::string CampoLivreBradesco(const TQkTitulo& t, TQkBancoClass& banco);
 // The nosso número as printed: carteira/number-digit.
 std::string TextoNossoNumeroBradesco(TQkBancoClass& banco, const TQkTitulo& t);
 // The nosso número and digit of a record where a bank-numbered title of zeros
@@ -40,6 +51,8 @@ public:
     explicit TQkBancoBradesco(const OrigemDoLayout& origem);
     // its CNAB 240 records (BancoBradesco240.h)
     static const layout::Registros240 kRegistros240;
+    // its barcode's free field (banks/Fabrica.h), which the banks of its pattern write too
+    static constexpr layout::CampoLivre kCampoLivre{kBradescoCampoLivre};
 
     QK_SOBREPOE(TextoDigitoNossoNumero, CampoLivre, NossoNumeroRemessa, CodigoMotivoRejeicaoDescricao,
                 CodOcorrenciaRemessaToTipo, TextoNossoNumero, GerarRegistroDetalhe400, CodigoProtesto240,

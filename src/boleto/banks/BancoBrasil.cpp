@@ -400,7 +400,6 @@ constexpr NecessidadeBanco kNecessidadesBrasil[] = {
     {.campo = CampoBanco::Modalidade, .rotulo = "Variação da Carteira", .minimo = 1, .maximo = 3, .obrigatorio = false},
 };
 constexpr const char* kCarteirasBrasil[] = {"11", "12", "15", "16", "17", "18", "31", "51"};
-constexpr LimiteConta kLimitesContaBrasil[] = {{OndeConta::CodigoBarrasConvenioCurto, kContaConvenioCurto}};
 constexpr LargurasNosRegistros kBrasilNosRegistros400 =
     layout::NosRegistros(kBrasilHeader, kDetalheInicio, kDetalheSete, kDetalheSeis, kDetalheFim, kBrasilMulta);
 } // namespace
@@ -411,14 +410,14 @@ extern template const FabricaDoLayout Fabrica<TQkBancoBrasil>;
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoBrasil{
     .tipo = TQkTipoCobranca::cobBancoDoBrasil, .numero = 1, .make = &Fabrica<TQkBancoBrasil>, .remessa400 = true,
-    .remessa240 = true, .retorno400 = true, .retorno240 = true, .limitesConta = kLimitesContaBrasil, .registros400 = kBrasilNosRegistros400,
+    .remessa240 = true, .retorno400 = true, .retorno240 = true, .registros400 = kBrasilNosRegistros400,
     .nomeNaTela = "Banco do Brasil",
     .necessidades = kNecessidadesBrasil, .carteiras = kCarteirasBrasil,
     .especies400 = kBrasilEspecies400, .especies240 = kBrasilEspecies240,
     .tamanhoConta = 12, .tamanhoCarteira = 2};
 extern constexpr BancoRow kBancoBrasilWS{
     .tipo = TQkTipoCobranca::cobBancoDoBrasilWS, .make = &Fabrica<TQkBancoBrasil>, .remessa400 = true,
-    .remessa240 = true, .retorno400 = true, .retorno240 = true, .limitesConta = kLimitesContaBrasil, .registros400 = kBrasilNosRegistros400,
+    .remessa240 = true, .retorno400 = true, .retorno240 = true, .registros400 = kBrasilNosRegistros400,
     .nomeNaTela = "Banco do Brasil",
     .necessidades = kNecessidadesBrasil, .carteiras = kCarteirasBrasil,
     .especies400 = kBrasilEspecies400, .especies240 = kBrasilEspecies240,
@@ -426,7 +425,7 @@ extern constexpr BancoRow kBancoBrasilWS{
 extern constexpr BancoRow kBancoBrasilAPI{
     .tipo = TQkTipoCobranca::cobBancoDoBrasilAPI, .make = &Fabrica<TQkBancoBrasil>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoConta = true, .semDigitoAgencia = true,
-    .limitesConta = kLimitesContaBrasil, .registros400 = kBrasilNosRegistros400,
+    .registros400 = kBrasilNosRegistros400,
     .nomeNaTela = "Banco do Brasil",
     .necessidades = kNecessidadesBrasil, .carteiras = kCarteirasBrasil,
     .especies400 = kBrasilEspecies400, .especies240 = kBrasilEspecies240,
@@ -502,16 +501,17 @@ std::string TQkBancoBrasil::CalcularDigitoNossoNumero(const TQkTitulo& t) {
     return d.empty() ? std::to_string(r) : std::string(d);
 }
 
+std::string TQkBancoBrasil::NossoNumeroDoCampoLivre(const TQkTitulo& t) {
+    const std::string nn = MontarNossoNumero(t);
+    return Api() ? nn.substr(3) : nn;
+}
+
 std::string TQkBancoBrasil::CampoLivre(const TQkTitulo& t) {
-    std::string nn = MontarNossoNumero(t);
-    if (Api()) nn = nn.substr(3);
     const std::string v = Trim(Cedente().Convenio);
     const std::string& c = t.Carteira();
     if (BrasilEm(Trim(c), {"16", "18"}) && v.size() == 6 && TamanhoMaximoNossoNumero(c, t.NossoNumero(), v) == 17)
-        return v + nn + "21";
-    if (v.size() == 7) return "000000" + nn + c;
-    return nn + PadLeft(OnlyDigits(Cedente().Agencia()), 4, '0') +
-           ContaInteira(kContaConvenioCurto, false, "no código de barras") + c;
+        return EscreveCampoLivre(kCampoLivre.outro, t);
+    return EscreveCampoLivre(v.size() == 7 ? kCampoLivre.campos : kCampoLivre.convenioCurto, t);
 }
 
 std::string TQkBancoBrasil::TextoNossoNumero(const TQkTitulo& t) {

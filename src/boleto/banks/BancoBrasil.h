@@ -1,10 +1,10 @@
 #pragma once
 #include "boleto/BancoClass.h"
+#include "boleto/layout/RemessaCampos.h"
+
+#include <array>
 
 namespace qk::boleto {
-
-// The free field of a convênio under 7 digits carries the account in eight digits.
-inline constexpr int kContaConvenioCurto = 8;
 
 // Banco do Brasil, bank 001, for its three collection types.
 class TQkBancoBrasil : public TQkBancoClass {
@@ -12,6 +12,8 @@ public:
     explicit TQkBancoBrasil(const OrigemDoLayout& origem);
     // its CNAB 240 records (banks/Fabrica.h)
     static const layout::Registros240 kRegistros240;
+    // its barcode's free field, in the three forms its convênio and carteira choose (banks/Fabrica.h)
+    static const layout::CampoLivre kCampoLivre;
     QK_SOBREPOE(TextoDataDesconto, TextoValorMoraJuros)
 
     int TamanhoMaximoNossoNumero(const std::string& carteira, const std::string& nossoNumero,
@@ -24,6 +26,8 @@ public:
 
     // The bank's whole nosso número, without its digit: convênio and sequence.
     std::string MontarNossoNumero(const TQkTitulo& t);
+    // The same as the free field carries it.
+    std::string NossoNumeroDoCampoLivre(const TQkTitulo& t);
     // The CNAB 400 nosso número and digit: zeros and a blank where the bank numbers the title.
     NossoNumeroDigito NossoNumero400(const TQkTitulo& t);
     // The CNAB 240 one: twenty zeros and a blank where the bank numbers the title.
@@ -45,6 +49,35 @@ public:
 private:
     bool Api() const;
 };
+
+namespace brasil {
+inline std::string NossoNumeroLivre(const layout::Remessa& r) {
+    return static_cast<TQkBancoBrasil&>(r.banco).NossoNumeroDoCampoLivre(layout::T(r));
+}
+// A convênio of seven digits: zeros, the 17-digit nosso número and the carteira.
+inline constexpr auto kCampoLivreSete = std::to_array<layout::RemessaField>({
+    QK_R_ZEROS(1, 6),
+    QK_L_EXATO("nosso numero", 7, 17, NossoNumeroLivre(r)),
+    QK_L_EXATO("carteira", 24, 2, layout::T(r).Carteira()),
+});
+// A six-digit one of carteira 16 or 18 with a 17-digit nosso número: the convênio, that number and "21".
+inline constexpr auto kCampoLivreSeis = std::to_array<layout::RemessaField>({
+    QK_L_EXATO("convenio", 1, 6, Trim(layout::C(r).Convenio)),
+    QK_L_EXATO("nosso numero", 7, 17, NossoNumeroLivre(r)),
+    QK_R_CONST("servico", 24, 2, "21"),
+});
+// Any shorter one: the 11-digit nosso número, the agency, the account in eight digits and the carteira.
+inline constexpr auto kCampoLivreCurto = std::to_array<layout::RemessaField>({
+    QK_L_EXATO("nosso numero", 1, 11, NossoNumeroLivre(r)),
+    QK_L_AGENCIA(12, 4),
+    QK_L_CONTA(16, 8),
+    QK_L_EXATO("carteira", 24, 2, layout::T(r).Carteira()),
+});
+static_assert(layout::Tiles(kCampoLivreSete, 25) && layout::Tiles(kCampoLivreSeis, 25) &&
+              layout::Tiles(kCampoLivreCurto, 25));
+} // namespace brasil
+inline constexpr layout::CampoLivre TQkBancoBrasil::kCampoLivre{
+    .campos = brasil::kCampoLivreSete, .outro = brasil::kCampoLivreSeis, .convenioCurto = brasil::kCampoLivreCurto};
 
 // The collection kind of positions 102-106 of a convênio bank's CNAB 400 detail:
 // linked, discounted or vendor titles of carteiras 11 and 17; blanks for any other.

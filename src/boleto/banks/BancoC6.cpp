@@ -3,6 +3,7 @@
 #include "boleto/Banco.h"
 #include "boleto/banks/Fabrica.h"
 #include "boleto/Boleto.h"
+#include "boleto/banks/BancoBradesco.h"
 #include "boleto/banks/BancoSantander.h"
 #include "boleto/layout/Cnab400.h"
 #include "boleto/layout/RemessaCampos.h"
@@ -350,12 +351,9 @@ std::string TQkBancoC6::TextoDigitoNossoNumero() {
     return r == 1 ? "P" : r == 0 ? "0" : std::to_string(11 - r);
 }
 
-// Four, two, ten and seven digits and a zero: one short of the barcode's 25,
+// Bradesco's free field with a nosso número of ten digits: one short of the barcode's 25,
 // so the engine refuses the barcode until the bank says which digit it lacks.
-std::string TQkBancoC6::CampoLivre(const TQkTitulo& t) {
-    return AgenciaInteira(4, "no código de barras") + t.Carteira() + t.NossoNumero() +
-           ContaInteira(7, false, "no código de barras") + "0";
-}
+std::string TQkBancoC6::CampoLivre(const TQkTitulo& t) { return EscreveCampoLivre(kBradescoCampoLivre, t); }
 
 std::string TQkBancoC6::TextoNossoNumero(const TQkTitulo& t) {
     return "0" + t.Carteira() + t.NossoNumero() + CalcularDigitoNossoNumero(t);

@@ -1,5 +1,6 @@
 #pragma once
 #include "boleto/BancoClass.h"
+#include "boleto/banks/BancoBradesco.h"
 
 namespace qk::boleto {
 
@@ -7,6 +8,8 @@ namespace qk::boleto {
 class TQkBancoC6 : public TQkBancoClass {
 public:
     explicit TQkBancoC6(const OrigemDoLayout& origem);
+    // its barcode's free field, Bradesco's (banks/Fabrica.h)
+    static constexpr layout::CampoLivre kCampoLivre{kBradescoCampoLivre};
 
     QK_SOBREPOE(TextoDigitoNossoNumero, CampoLivre, RegistroMensagem400, TextoNossoNumero, GerarRegistroHeader400,
                 GerarRegistroDetalhe400, CodigoMotivoRejeicaoDescricao)

@@ -232,10 +232,22 @@ static_assert(layout::Tiles(kCecredMulta400, 400));
 
 // The free field carries six digits of it, the headers all of it.
 constexpr NecessidadeBanco kNecessidadesCecred[] = {
-    {.campo = CampoBanco::Convenio, .rotulo = "Convênio", .minimo = 1, .maximo = 6},
+    {.campo = CampoBanco::Convenio, .rotulo = "Convênio", .minimo = 1},
 };
-constexpr LimiteConta kLimitesContaCecred[] = {{OndeConta::CodigoBarras, TQkBancoCecred::kContaEDigito, true}};
+// Agreement (6), account with its digit (8), nosso número (9) and carteira (2, zeros on the right).
+constexpr auto kCecredCampoLivre = std::to_array<RemessaField>({
+    QK_L_DO_CEDENTE(Convenio, "convenio", 1, 6, r.banco.ConvenioInteiro(largura, "no código de barras")),
+    QK_L_CONTA_E_DIGITO(7, 8),
+    QK_L_EXATO("nosso numero", 15, 9, PadLeft(CecredNossoNumero9(T(r)), largura, '0')),
+    QK_L_EXATO("carteira", 24, 2, [&] {
+        std::string carteira = T(r).Carteira().substr(0, std::min<size_t>(largura, T(r).Carteira().size()));
+        return carteira.append(largura - carteira.size(), '0');
+    }()),
+});
+static_assert(layout::Tiles(kCecredCampoLivre, 25));
 } // namespace
+
+constexpr layout::CampoLivre TQkBancoCecred::kCampoLivre{kCecredCampoLivre};
 
 // Segment P's interest amount.
 std::string TQkBancoCecred::TextoValorMoraJuros(int tamanho, const TQkTitulo& t) const { return JurosSePositivo(tamanho, t); }
@@ -253,7 +265,7 @@ constexpr layout::Registros240 TQkBancoCecred::kRegistros240{
 extern constexpr BancoRow kBancoCecred{
     .tipo = TQkTipoCobranca::cobBancoCECRED, .numero = 85, .make = &Fabrica<TQkBancoCecred>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoConta = true,
-    .limitesConta = kLimitesContaCecred, .registros400 = layout::NosRegistros(kCecredHeader400, kCecredDetalhe400),
+    .registros400 = layout::NosRegistros(kCecredHeader400, kCecredDetalhe400),
     .nomeNaTela = "Cecred", .necessidades = kNecessidadesCecred,
     .especies400 = kCecredEspecies400, .especies240 = kCecredEspecies240, .tamanhoConta = 8, .tamanhoCarteira = 2};
 
@@ -274,7 +286,8 @@ std::string TQkBancoCecred::FormatarNossoNumero(const TQkTitulo& t) const {
     if (OnlyDigits(c.Conta() + c.ContaDigito).empty() || OnlyDigits(t.NossoNumero()).empty())
         throw std::runtime_error(NomeDoTitulo(t) +
                                  ": o Banco Cecred requer dígitos na conta do beneficiário e no nosso número");
-    return ContaInteira(kContaEDigito, true, "no nosso número") + PadLeft(CecredNossoNumero9(t), 9, '0');
+    return ContaInteira(layout::LarguraDe(kCecredCampoLivre, layout::DoCedente::ContaEDigito), true, "no nosso número") +
+           PadLeft(CecredNossoNumero9(t), 9, '0');
 }
 
 std::string TQkBancoCecred::BaseDigitoNossoNumero(const TQkTitulo& t) { return FormatarNossoNumero(t); }
@@ -289,13 +302,7 @@ int TQkBancoCecred::TamanhoMaximoNossoNumero(const std::string&, const std::stri
     return TamanhoMaximoNossoNum;
 }
 
-// Agreement (6), account with its digit (8), nosso número (9) and carteira (2, zeros on the right).
-std::string TQkBancoCecred::CampoLivre(const TQkTitulo& t) {
-    std::string carteira = t.Carteira().substr(0, std::min<size_t>(2, t.Carteira().size()));
-    carteira.append(2 - carteira.size(), '0');
-    return ConvenioInteiro(6, "no código de barras") +
-           ContaInteira(kContaEDigito, true, "no código de barras") + PadLeft(CecredNossoNumero9(t), 9, '0') + carteira;
-}
+std::string TQkBancoCecred::CampoLivre(const TQkTitulo& t) { return EscreveCampoLivre(kCecredCampoLivre, t); }
 
 std::string TQkBancoCecred::TextoNossoNumero(const TQkTitulo& t) { return FormatarNossoNumero(t); }
 

@@ -11,8 +11,8 @@ public:
     static const layout::Registros240 kRegistros240;
     std::string TextoValorMoraJuros(int tamanho, const TQkTitulo& t) const override;
 
-    // The free field and the nosso número carry the account with its digit in eight digits.
-    static constexpr int kContaEDigito = 8;
+    // its barcode's free field (banks/Fabrica.h), whose account and digit the nosso número carries too
+    static const layout::CampoLivre kCampoLivre;
 
     QK_SOBREPOE(BaseDigitoNossoNumero, CodigoCaracTitulo, TextoDataMulta, TextoDigitoNossoNumero, CampoLivre,
                 TextoCodigoNegativacao, TextoCodigoMora, TextoCodigoDesconto, TextoCodigoMulta)

@@ -86,12 +86,19 @@ constexpr auto kCitiSegmentoQRows = std::to_array<RemessaField>({
 });
 
 
-// The conta cosmos, the account and its digit in ten digits, of which the free field carries the
-// last nine: a cosmos whose first digit is not 0 would give another account's barcode.
-constexpr int kContaCosmosNoCodigo = 9;
-constexpr LimiteConta kLimitesContaCiti[] = {{OndeConta::CodigoBarras, kContaCosmosNoCodigo, true}};
-
+// "3", the carteira, the conta cosmos from its second digit, the nosso número and its digit. The
+// cosmos, the account and its digit in ten digits, is read as typed, not as the account is held in the
+// twelve places of the remittance: a cosmos whose first digit is not 0 would give another account's barcode.
+constexpr auto kCitiCampoLivre = std::to_array<RemessaField>({
+    QK_R_CONST("produto", 1, 1, "3"),
+    QK_L_EXATO("carteira", 2, 3, PadLeft(T(r).Carteira(), largura, '0')),
+    QK_L_CONTA_E_DIGITO(5, 9),
+    QK_L_EXATO("nosso numero", 14, 12, CitiNossoNumero(r.banco, T(r)).substr(0, largura)),
+});
+static_assert(layout::Tiles(kCitiCampoLivre, 25));
 } // namespace
+
+constexpr layout::CampoLivre TQkBancoCitiBank::kCampoLivre{kCitiCampoLivre};
 
 // Segment P writes 03 for a duplicata, and 99, which names no espécie, for any other.
 constexpr EspecieRow kCitiEspecies240[] = {{"DM", "03"}, {"DMI", "03"}};
@@ -115,7 +122,7 @@ constexpr layout::Registros240 TQkBancoCitiBank::kRegistros240{
 extern constexpr BancoRow kBancoCitiBank{
     .tipo = TQkTipoCobranca::cobCitiBank, .numero = 745, .make = &Fabrica<TQkBancoCitiBank>, .remessa240 = true,
     .retorno400 = true, .retorno240 = true, .semDigitoConta = true, .semDigitoAgencia = true,
-    .limitesConta = kLimitesContaCiti, .nomeNaTela = "Citibank", .necessidades = kNecessidadesCiti,
+    .nomeNaTela = "Citibank", .necessidades = kNecessidadesCiti,
     .especies240 = kCitiEspecies240, .tamanhoAgencia = 5, .tamanhoConta = 12, .tamanhoCarteira = 3};
 
 TQkBancoCitiBank::TQkBancoCitiBank(const OrigemDoLayout& origem) : TQkBancoClass(origem) {
@@ -133,13 +140,7 @@ TQkBancoCitiBank::TQkBancoCitiBank(const OrigemDoLayout& origem) : TQkBancoClass
 // The digit weighs the nosso número alone.
 std::string TQkBancoCitiBank::BaseDigitoNossoNumero(const TQkTitulo& t) { return t.NossoNumero(); }
 
-// "3", the carteira, the conta cosmos from its second digit, the nosso número
-// and its digit. The cosmos is read as typed, not as the account is held in
-// the twelve places of the remittance.
-std::string TQkBancoCitiBank::CampoLivre(const TQkTitulo& t) {
-    const std::string cosmos = ContaInteira(kContaCosmosNoCodigo, true, "no código de barras");
-    return "3" + PadLeft(t.Carteira(), 3, '0') + cosmos + CitiNossoNumero(*this, t).substr(0, 12);
-}
+std::string TQkBancoCitiBank::CampoLivre(const TQkTitulo& t) { return EscreveCampoLivre(kCitiCampoLivre, t); }
 
 std::string TQkBancoCitiBank::TextoNossoNumero(const TQkTitulo& t) {
     return t.NossoNumero() + "-" + CalcularDigitoNossoNumero(t);

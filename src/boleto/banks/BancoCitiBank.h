@@ -9,6 +9,8 @@ public:
     explicit TQkBancoCitiBank(const OrigemDoLayout& origem);
     // its CNAB 240 records (banks/Fabrica.h)
     static const layout::Registros240 kRegistros240;
+    // its barcode's free field (banks/Fabrica.h)
+    static const layout::CampoLivre kCampoLivre;
     std::string TextoDataDesconto(const DateFieldArgs& a) const override;
 
     QK_SOBREPOE(BaseDigitoNossoNumero, CodigoResponEmissao, TextoDataMoraJuros, CodigoTipoAvalista)

@@ -145,7 +145,7 @@ constexpr layout::Registros240 TQkBancoCresol::kRegistros240{
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoCresol{
     .tipo = TQkTipoCobranca::cobBancoCresol, .numero = 133, .make = &Fabrica<TQkBancoCresol>, .remessa400 = true,
-    .remessa240 = true, .retorno400 = true, .retorno240 = true, .limitesAgencia = kLimitesAgenciaCresol, .nomeNaTela = "Cresol",
+    .remessa240 = true, .retorno400 = true, .retorno240 = true, .nomeNaTela = "Cresol",
     .feminino = true,
     .necessidades = kNecessidadesCresol,
     .especies400 = kCresolEspecies, .especies240 = kCresolEspecies240, .tamanhoAgencia = 5, .tamanhoConta = 7, .tamanhoCarteira = 2};

@@ -353,7 +353,7 @@ const std::array<layout::RetornoRegistro, 1> kCresolSCRSRegistros{{
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoCresolSCRS{
     .tipo = TQkTipoCobranca::cobBancoCresolSCRS, .make = &Fabrica<TQkBancoCresolSCRS>, .remessa400 = true,
-    .retorno400 = true, .retorno240 = true, .limitesAgencia = kLimitesAgenciaCresol, .nomeNaTela = "Cresol SC/RS",
+    .retorno400 = true, .retorno240 = true, .nomeNaTela = "Cresol SC/RS",
     .feminino = true,
     .necessidades = kNecessidadesCresol,
     .especies400 = kCresolEspecies, .tamanhoAgencia = 5, .tamanhoConta = 7, .tamanhoCarteira = 2};

@@ -1,6 +1,7 @@
 #pragma once
 #include "boleto/Banco.h"
 #include "boleto/BancoClass.h"
+#include "boleto/banks/BancoBradesco.h"
 
 namespace qk::boleto {
 
@@ -11,9 +12,6 @@ extern const EspecieRow kCresolEspecies[14];
 inline constexpr NecessidadeBanco kNecessidadesCresol[] = {
     {.campo = CampoBanco::Convenio, .rotulo = "Convênio", .minimo = 1, .maximo = 20},
 };
-// Bradesco's free field carries four of the remittance's five agency places.
-inline constexpr int kAgenciaCodigoBarrasCresol = 4;
-inline constexpr LimiteConta kLimitesAgenciaCresol[] = {{OndeConta::CodigoBarras, kAgenciaCodigoBarrasCresol}};
 
 // Cresol SC/RS: collects through Bradesco (bank 237, correspondent 133) with
 // its own CNAB 400 records and reasons. Every record takes the bank's number,
@@ -22,6 +20,8 @@ inline constexpr LimiteConta kLimitesAgenciaCresol[] = {{OndeConta::CodigoBarras
 class TQkBancoCresolSCRS : public TQkBancoClass {
 public:
     explicit TQkBancoCresolSCRS(const OrigemDoLayout& origem);
+    // its barcode's free field, Bradesco's, with four of the remittance's five agency places (banks/Fabrica.h)
+    static constexpr layout::CampoLivre kCampoLivre{kBradescoCampoLivre};
 
     QK_SOBREPOE(TextoDigitoNossoNumero, CampoLivre, NossoNumeroRemessa, DescricaoMotivoTexto,
                 CodOcorrenciaRemessaToTipo, TextoNossoNumero, TextoAgenciaCodigoCedente, GerarRegistroHeader400,

@@ -320,10 +320,7 @@ std::string TQkBancoRendimento::CalcularDigitoNossoNumero(const TQkTitulo& t) {
     return r == 1 ? "P" : r == 0 ? "0" : std::to_string(11 - r);
 }
 
-std::string TQkBancoRendimento::CampoLivre(const TQkTitulo& t) {
-    return AgenciaInteira(4, "no código de barras") + t.Carteira() + t.NossoNumero() +
-           ContaInteira(7, false, "no código de barras") + "0";
-}
+std::string TQkBancoRendimento::CampoLivre(const TQkTitulo& t) { return EscreveCampoLivre(kBradescoCampoLivre, t); }
 
 std::string TQkBancoRendimento::TextoNossoNumero(const TQkTitulo& t) {
     return t.Carteira() + "/" + t.NossoNumero() + "-" + CalcularDigitoNossoNumero(t);

@@ -189,7 +189,7 @@ constexpr layout::Registros240 TQkBancoUnicredES::kRegistros240{
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoUnicredES{
     .tipo = TQkTipoCobranca::cobUnicredES, .numero = 136, .make = &Fabrica<TQkBancoUnicredES>, .remessa400 = true,
-    .remessa240 = true, .retorno400 = true, .retorno240 = true, .limitesConta = kLimitesContaUnicred,
+    .remessa240 = true, .retorno400 = true, .retorno240 = true,
     .registros400 = layout::NosRegistros(kUnicredESDetalhe400),
     .nomeNaTela = "Unicred ES", .feminino = true, .necessidades = kNecessidadesUnicredES,
     .tamanhoCarteira = 2};

@@ -226,7 +226,7 @@ constexpr NecessidadeBanco kNecessidadesUnicredRS[] = {kConvenioCabecalhos240, k
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoUnicredRS{
     .tipo = TQkTipoCobranca::cobUnicredRS, .numero = 91, .make = &Fabrica<TQkBancoUnicredRS>, .remessa400 = true,
-    .remessa240 = true, .retorno400 = true, .retorno240 = true, .limitesConta = kLimitesContaUnicred,
+    .remessa240 = true, .retorno400 = true, .retorno240 = true,
     .nomeNaTela = "Unicred RS", .feminino = true, .necessidades = kNecessidadesUnicredRS,
     .tamanhoConta = 7, .tamanhoCarteira = 3};
 
@@ -262,9 +262,7 @@ std::string TQkBancoUnicredRS::TextoDigitoNossoNumero() {
 }
 
 std::string TQkBancoUnicredRS::CampoLivre(const TQkTitulo& t) {
-    const TQkCedente& c = Cedente();
-    return PadLeft(OnlyDigits(c.Agencia()), TamanhoAgencia, '0') +
-           ContaInteira(kContaEDigito, true, "no código de barras") + t.NossoNumero() + CalcularDigitoNossoNumero(t);
+    return EscreveCampoLivre(kUnicredCampoLivre, t);
 }
 
 std::string TQkBancoUnicredRS::TextoCodigoMora(const TQkTitulo& t) const {

@@ -1,8 +1,21 @@
 #pragma once
 #include "boleto/Banco.h"
 #include "boleto/BancoClass.h"
+#include "boleto/layout/RemessaCampos.h"
+
+#include <array>
 
 namespace qk::boleto {
+
+// The free field of both Unicreds: the agency, the account and its digit together, the nosso número
+// and its digit.
+inline constexpr auto kUnicredCampoLivre = std::to_array<layout::RemessaField>({
+    QK_L_AGENCIA(1, 4),
+    QK_L_CONTA_E_DIGITO(5, 10),
+    QK_L_EXATO("nosso numero", 15, 10, layout::T(r).NossoNumero()),
+    QK_L_EXATO("digito do nosso numero", 25, 1, r.banco.CalcularDigitoNossoNumero(layout::T(r))),
+});
+static_assert(layout::Tiles(kUnicredCampoLivre, 25));
 
 // The CNAB 240 remittance codes of both Unicreds beyond the standard ones.
 std::span<const OcorrenciaRow> RemessaUnicred240();
@@ -13,8 +26,8 @@ public:
     explicit TQkBancoUnicredRS(const OrigemDoLayout& origem);
     // its CNAB 240 records (banks/Fabrica.h)
     static const layout::Registros240 kRegistros240;
-    // The free field carries the account and its digit together in ten digits.
-    static constexpr int kContaEDigito = 10;
+    // its barcode's free field, Unicred ES's too (banks/Fabrica.h)
+    static constexpr layout::CampoLivre kCampoLivre{kUnicredCampoLivre};
 
     QK_SOBREPOE(BaseDigitoNossoNumero, TextoDigitoNossoNumero, CampoLivre, TextoCodigoMora, TextoCodigoDesconto,
                 TextoCodigoMulta, CodigoMotivoRejeicaoDescricao, CodOcorrenciaRemessaToTipo, TextoNossoNumero,
@@ -36,9 +49,5 @@ protected:
 // The CNAB 240 headers carry the beneficiary code in the fourteen places of the account block.
 inline constexpr NecessidadeBanco kCodigoCedenteUnicred{
     .campo = CampoBanco::CodigoCedente, .rotulo = "Código do Cedente", .minimo = 1, .maximo = 14, .obrigatorio = false};
-
-// Unicred RS and ES share the free field that carries account and digit.
-inline constexpr LimiteConta kLimitesContaUnicred[] = {
-    {OndeConta::CodigoBarras, TQkBancoUnicredRS::kContaEDigito, true}};
 
 } // namespace qk::boleto

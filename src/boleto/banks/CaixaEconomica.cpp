@@ -312,8 +312,38 @@ constexpr NecessidadeBanco kNecessidadesCaixa[] = {
     {.campo = CampoBanco::CodigoCedente, .rotulo = "Código do Beneficiário", .minimo = 6, .maximo = 6},
 };
 constexpr const char* kCarteirasCaixa[] = {"RG", "SR"};
-constexpr LimiteConta kLimitesAgenciaCaixa[] = {{OndeConta::Boleto, kAgenciaCaixa}};
+
+// The nosso número's digits the free field takes from `de`, as wide as its row.
+#define QK_CAIXA_NN(NOME, POS, SIZE, DE)                                                                    \
+    QK_L_EXATO(NOME, POS, SIZE, CaixaEconomicaBank(r).NossoNumeroCompleto(T(r)).substr(DE, largura))
+#define QK_CAIXA_NOSSO_NUMERO                                                                                \
+    QK_CAIXA_NN("nosso numero 3 a 5", 8, 3, 2), QK_CAIXA_NN("carteira", 11, 1, 0),                           \
+        QK_CAIXA_NN("nosso numero 6 a 8", 12, 3, 5), QK_CAIXA_NN("emissao", 15, 1, 1),                       \
+        QK_CAIXA_NN("nosso numero 9 a 17", 16, 9, 8)
+// The free field before its check digit: the six-digit code and its digit, or the seven-digit code,
+// then the nosso número's digits interleaved with the carteira and the issuer.
+constexpr auto kCaixaCampoLivreSeis = std::to_array<RemessaField>({
+    QK_L_DO_CEDENTE(CodigoCedente, "codigo do beneficiario", 1, 6,
+                    r.banco.CodigoCedenteInteiro(largura, "no boleto nem nas remessas")),
+    QK_L_EXATO("digito do codigo", 7, 1, CaixaEconomicaBank(r).DigitoCodigoBeneficiario()),
+    QK_CAIXA_NOSSO_NUMERO,
+});
+constexpr auto kCaixaCampoLivreSete = std::to_array<RemessaField>({
+    QK_L_DO_CEDENTE(CodigoCedente, "codigo do beneficiario", 1, 7,
+                    r.banco.CodigoCedenteInteiro(largura, "no boleto nem nas remessas")),
+    QK_CAIXA_NOSSO_NUMERO,
+});
+#undef QK_CAIXA_NOSSO_NUMERO
+#undef QK_CAIXA_NN
+static_assert(layout::Tiles(kCaixaCampoLivreSeis, 24) && layout::Tiles(kCaixaCampoLivreSete, 24));
+// The agency the boleto prints, in four of the CNAB 240's five places.
+constexpr auto kCaixaAgenciaImpressa = std::to_array<RemessaField>({
+    QK_L_DO_CEDENTE(Agencia, "agencia", 1, 4, r.banco.AgenciaInteira(largura, "no boleto")),
+});
 } // namespace
+
+constexpr layout::CampoLivre TQkCaixaEconomica::kCampoLivre{
+    .campos = kCaixaCampoLivreSeis, .outro = kCaixaCampoLivreSete, .boleto = kCaixaAgenciaImpressa};
 
 // The CNAB 240 records of the class, laid over the base ones for the slots it overrides.
 namespace {
@@ -336,7 +366,6 @@ constexpr layout::Registros240 TQkCaixaEconomica::kRegistros240{
 extern constexpr BancoRow kBancoCaixa{
     .tipo = TQkTipoCobranca::cobCaixaEconomica, .numero = 104, .make = &Fabrica<TQkCaixaEconomica>,
     .remessa400 = true, .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoAgencia = true,
-    .limitesAgencia = kLimitesAgenciaCaixa,
     .nomeNaTela = "Caixa Econômica Federal", .feminino = true, .necessidades = kNecessidadesCaixa,
     .carteiras = kCarteirasCaixa, .especies400 = kCaixaEspecies400, .especies240 = kEspeciesCnab240,
     .tamanhoAgencia = 5, .tamanhoCarteira = 2};
@@ -364,7 +393,9 @@ bool TQkCaixaEconomica::CodigoDeSeteDigitos() const {
 }
 
 std::string TQkCaixaEconomica::CodigoBeneficiario() const {
-    return CodigoCedenteInteiro(CodigoDeSeteDigitos() ? 7 : 6, "no boleto nem nas remessas");
+    return CodigoCedenteInteiro(
+        layout::LarguraDe(CodigoDeSeteDigitos() ? kCampoLivre.outro : kCampoLivre.campos, layout::DoCedente::CodigoCedente),
+        "no boleto nem nas remessas");
 }
 
 int TQkCaixaEconomica::DigitoModulo11(std::string_view texto) {
@@ -395,17 +426,14 @@ std::string TQkCaixaEconomica::TextoNossoNumero(const TQkTitulo& t) {
 }
 
 std::string TQkCaixaEconomica::TextoAgenciaCodigoCedente(const TQkTitulo&) const {
-    return AgenciaInteira(kAgenciaCaixa, "no boleto") + "/" + Cedente().CodigoCedente + "-" + DigitoCodigoBeneficiario();
+    return AgenciaInteira(layout::LarguraDe(kCampoLivre.boleto, layout::DoCedente::Agencia), "no boleto") + "/" +
+           Cedente().CodigoCedente + "-" + DigitoCodigoBeneficiario();
 }
 
 std::string TQkCaixaEconomica::CodigoAceiteSN(const TQkTitulo& t) const { return t.Aceite == 0 ? "A" : "N"; }
 
 std::string TQkCaixaEconomica::CampoLivre(const TQkTitulo& t) {
-    const std::string codigo = CodigoBeneficiario();
-    const std::string beneficiario = codigo.size() == 7 ? codigo : codigo + DigitoCodigoBeneficiario();
-    const std::string nn = NossoNumeroCompleto(t);
-    const std::string livre =
-        beneficiario + nn.substr(2, 3) + nn.substr(0, 1) + nn.substr(5, 3) + nn.substr(1, 1) + nn.substr(8, 9);
+    const std::string livre = EscreveCampoLivre(CodigoDeSeteDigitos() ? kCampoLivre.outro : kCampoLivre.campos, t);
     return livre + std::to_string(DigitoModulo11(livre));
 }
 

@@ -9,6 +9,9 @@ public:
     explicit TQkCaixaEconomica(const OrigemDoLayout& origem);
     // its CNAB 240 records (banks/Fabrica.h)
     static const layout::Registros240 kRegistros240;
+    // its barcode's free field, before its check digit, in the forms of a six- and of a seven-digit
+    // code, and its printed agency (banks/Fabrica.h)
+    static const layout::CampoLivre kCampoLivre;
 
     QK_SOBREPOE(CodigoTipoAvalista, TextoCodigoMulta, TextoCodigoMora, CalcularDigitoNossoNumero, TextoNossoNumero,
                 TextoAgenciaCodigoCedente, CodigoAceiteSN, CampoLivre, CodigoMotivoRejeicaoDescricao,

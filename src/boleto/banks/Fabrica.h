@@ -217,6 +217,25 @@ constexpr LargurasNosRegistros NosRegistros240() {
 }
 
 namespace detail {
+template <class Bank>
+concept TemCampoLivre = requires { Bank::kCampoLivre; };
+} // namespace detail
+// The fewest places the free field of `Bank` (its `kCampoLivre`) carries each field of the
+// beneficiary in: `forma` 0 every form it writes, 1 a short convênio's, 2 the printed boleto's.
+template <class Bank>
+constexpr LargurasNosRegistros NoCampoLivre(int forma) {
+    LargurasNosRegistros l;
+    if constexpr (detail::TemCampoLivre<Bank>) {
+        const CampoLivre& c = Bank::kCampoLivre;
+        const std::span<const RemessaField> formas[] = {c.campos, c.outro, c.convenioCurto, c.boleto};
+        for (std::size_t i = 0; i < std::size(formas); ++i)
+            if (forma == 0 ? i < 2 : i == static_cast<std::size_t>(forma) + 1)
+                for (const RemessaField& f : formas[i]) detail::Menor(l, f);
+    }
+    return l;
+}
+
+namespace detail {
 template <class Layout>
 std::unique_ptr<TQkBancoClass> Constroi(const OrigemDoLayout& origem) {
     static_assert(kGettersDaBase<Layout>,
@@ -232,11 +251,12 @@ std::unique_ptr<TQkBancoClass> Constroi(const OrigemDoLayout& origem) {
 
 // The factory of a bank's layout class, for its row (`.make = &Fabrica<TQkBancoNome>`): a class with
 // CNAB 240 records of its own (or its parent's) writes them laid for itself, and the widths the check
-// reads are derived from them here, once for the class, where its table is visible (a table in another
+// reads are derived from them and from its free field's rows here, once for the class, where its table is visible (a table in another
 // file than the row: `template const FabricaDoLayout Fabrica<TQkBancoNome>;` beside it, and the row's
 // file the `extern template` of it).
 template <class Layout>
 constinit const FabricaDoLayout Fabrica{&layout::detail::Constroi<Layout>, layout::NosRegistros240<Layout>(),
-                                         layout::detail::TemRegistros240<Layout>};
+                                         layout::detail::TemRegistros240<Layout>, layout::NoCampoLivre<Layout>(0),
+                                         layout::NoCampoLivre<Layout>(1), layout::NoCampoLivre<Layout>(2)};
 
 } // namespace qk::boleto

@@ -1,5 +1,6 @@
 #pragma once
 #include "boleto/BancoClass.h"
+#include "boleto/banks/BancoBradesco.h"
 
 namespace qk::boleto {
 
@@ -12,6 +13,8 @@ extern const EspecieRow kUniprimeEspecies[9];
 class TQkLayoutUniprime : public TQkBancoClass {
 public:
     using TQkBancoClass::TQkBancoClass;
+    // its barcode's free field, Bradesco's (banks/Fabrica.h)
+    static constexpr layout::CampoLivre kCampoLivre{kBradescoCampoLivre};
 
     QK_SOBREPOE(TextoDigitoNossoNumero, CampoLivre, NossoNumeroRemessa)
 };

@@ -16,6 +16,10 @@ FieldNotDigits::FieldNotDigits(std::string_view record, std::string_view field, 
     : FieldError("O campo " + std::string(field) + " do registro " + std::string(record) + " aceita só dígitos: " +
                  std::string(value)) {}
 
+FieldNotExact::FieldNotExact(std::string_view record, std::string_view field, int size, std::string_view value)
+    : FieldError("O campo " + std::string(field) + " do registro " + std::string(record) + " deve ter " +
+                 std::to_string(size) + " dígitos: " + std::string(value)) {}
+
 MalformedLine::MalformedLine(int lineNumber, std::string_view why)
     : std::runtime_error("Linha " + std::to_string(lineNumber) + " do arquivo de retorno inválida: " +
                          std::string(why)) {}
@@ -98,6 +102,12 @@ bool AllDigits(std::string_view s) {
 void AppendFit(std::string& out, std::string_view record, std::string_view field, Kind kind, int size,
                std::string_view value, TextBytes bytes) {
     const size_t width = static_cast<size_t>(size);
+    if (kind == Kind::Exact) {
+        if (!AllDigits(value)) throw FieldNotDigits(record, field, value);
+        if (value.size() != width) throw FieldNotExact(record, field, size, value);
+        out.append(value);
+        return;
+    }
     if (kind == Kind::Number || kind == Kind::NumberRight) {
         if (!AllDigits(value)) throw FieldNotDigits(record, field, value);
         if (value.size() > width) throw FieldTooLong(record, field, size, value);

@@ -24,6 +24,7 @@ enum class Kind {
     Blanks,      // blanks
     Number,      // digits, zero-filled on the left; anything else, or too long, is refused
     NumberRight, // digits zero-filled on the right; anything else, or too long, is refused
+    Exact,       // digits exactly the width, never filled: a shorter value names another number
     Text,        // text blank-filled on the right and cut at the width; control characters become blanks
     Date6,       // ddmmyy; the empty date is zeros
     Date8,       // ddmmyyyy; the empty date is zeros
@@ -89,6 +90,15 @@ constexpr F Leva(DoCedente campo, F f) {
     return f;
 }
 
+// The places of the first of `rows` that carries the beneficiary's `campo` (0: none does), where
+// another output writes the same field at the same width (the printed agency beside the barcode's).
+template <class Rows>
+constexpr int LarguraDe(const Rows& rows, DoCedente campo) {
+    for (const auto& f : rows)
+        if (f.cedente == campo) return f.size;
+    return 0;
+}
+
 template <class W, class R = W>
 struct Record {
     std::string_view name;
@@ -110,6 +120,10 @@ public:
 class FieldNotDigits : public FieldError {
 public:
     FieldNotDigits(std::string_view record, std::string_view field, std::string_view value);
+};
+class FieldNotExact : public FieldError {
+public:
+    FieldNotExact(std::string_view record, std::string_view field, int size, std::string_view value);
 };
 
 // True when the rows follow one another from position 1 to the record's end;
@@ -331,6 +345,7 @@ void AppendRecord(const Record<W, R>& rec, const W& source, std::string& out, Te
             break;
         case Kind::Number:
         case Kind::NumberRight:
+        case Kind::Exact:
         case Kind::Text:
         case Kind::Codes:
             if (f.text) detail::AppendFit(out, rec.name, f.name, f.kind, f.size, f.text(source), bytes);

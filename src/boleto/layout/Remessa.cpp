@@ -18,6 +18,22 @@ void AppendRemessa(const RemessaRecord& rec, const Remessa& r, std::string& out)
     }
 }
 
+std::string EscreveCampoLivre(std::span<const RemessaField> rows, const Remessa& r) {
+    std::string out;
+    out.reserve(25);
+    for (const RemessaField& f : rows) {
+        switch (f.kind) {
+        case Kind::Constant: detail::AppendFit(out, "campo livre", f.name, Kind::Text, f.size, f.constant); break;
+        case Kind::Zeros: out.append(static_cast<size_t>(f.size), '0'); break;
+        case Kind::Exact: out.append(f.text(r)); break;
+        case Kind::Number:
+        case Kind::NumberRight: detail::AppendFit(out, "campo livre", f.name, f.kind, f.size, f.text(r)); break;
+        default: throw std::logic_error("o campo livre leva só dígitos: " + std::string(f.name));
+        }
+    }
+    return out;
+}
+
 std::string WriteRemessa(const RemessaRecord& rec, const Remessa& r) {
     std::string out;
     AppendRemessa(rec, r, out);

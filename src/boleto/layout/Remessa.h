@@ -4,6 +4,8 @@
 
 #include "boleto/layout/Record.h"
 
+#include <span>
+
 namespace qk::boleto {
 class TQkBancoClass;
 class TQkBoleto;
@@ -26,6 +28,21 @@ struct Remessa {
 
 using RemessaField = Field<Remessa>;
 using RemessaRecord = Record<Remessa>;
+
+// A bank class's free field as rows, `static const layout::CampoLivre kCampoLivre;` in the class and
+// defined `constexpr` where its factory (banks/Fabrica.h) is built, which reads from them the places its barcode carries
+// the beneficiary's agency, account and settings in, as the check of the bank's settings takes them.
+struct CampoLivre {
+    std::span<const RemessaField> campos;            // its 25 places (or the key its check digits close)
+    std::span<const RemessaField> outro = {};        // another form, that the title's carteira chooses
+    std::span<const RemessaField> convenioCurto = {}; // the form only a convênio of under seven digits writes
+    // the printed agency and code, where the boleto carries them in places the free field does not
+    std::span<const RemessaField> boleto = {};
+};
+
+// The free field of a bank's barcode, written from its rows as a record is: an `Exact` row's value
+// of another width stands as it is, so the barcode refuses the whole free field, naming the title.
+std::string EscreveCampoLivre(std::span<const RemessaField> rows, const Remessa& r);
 
 // The bank's remittance command for the record's title.
 std::string ComandoRemessa(const Remessa& r);

@@ -69,6 +69,26 @@ inline const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
     QK_R_DO_CEDENTE(Convenio, Text, NAME, POS, SIZE, r.banco.ConvenioInteiro(largura, ONDE))
 #define QK_R_CODIGO_CEDENTE(NAME, POS, SIZE, ONDE)                                                           \
     QK_R_DO_CEDENTE(CodigoCedente, Text, NAME, POS, SIZE, r.banco.CodigoCedenteInteiro(largura, ONDE))
+// The rows of a bank's barcode free field (`layout::CampoLivre`, banks/Fabrica.h): digits exactly the
+// row's SIZE, its EXPR reading it as `largura`; one of another width leaves the free field refused whole.
+#define QK_L_EXATO(NAME, POS, SIZE, EXPR)                                                                    \
+    ::qk::boleto::layout::RemessaField{                                                                       \
+        .name = NAME, .pos = POS, .size = SIZE, .kind = ::qk::boleto::layout::Kind::Exact,                   \
+        .text = [](const ::qk::boleto::layout::Remessa& r) {                                                 \
+            [[maybe_unused]] constexpr int largura = SIZE;                                                    \
+            return std::string(EXPR);                                                                         \
+        }}
+// A free field's row that carries CAMPO (`DoCedente`), the same way: the check reads its width from it.
+#define QK_L_DO_CEDENTE(CAMPO, NAME, POS, SIZE, EXPR)                                                        \
+    ::qk::boleto::layout::Leva(::qk::boleto::layout::DoCedente::CAMPO, QK_L_EXATO(NAME, POS, SIZE, EXPR))
+// The beneficiary's agency, account, or account and its digit, whole in the free field's SIZE places.
+#define QK_L_AGENCIA(POS, SIZE)                                                                              \
+    QK_L_DO_CEDENTE(Agencia, "agencia", POS, SIZE, r.banco.AgenciaInteira(largura, "no código de barras"))
+#define QK_L_CONTA(POS, SIZE)                                                                                \
+    QK_L_DO_CEDENTE(Conta, "conta", POS, SIZE, r.banco.ContaInteira(largura, false, "no código de barras"))
+#define QK_L_CONTA_E_DIGITO(POS, SIZE)                                                                       \
+    QK_L_DO_CEDENTE(ContaEDigito, "conta e digito", POS, SIZE,                                                \
+                    r.banco.ContaInteira(largura, true, "no código de barras"))
 // Zeros: a number field with no value.
 #define QK_R_ZEROS(POS, SIZE)                                                                                \
     ::qk::boleto::layout::RemessaField{.name = "zeros", .pos = POS, .size = SIZE,                             \
