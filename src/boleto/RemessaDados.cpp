@@ -284,10 +284,14 @@ std::optional<RecusaBanco> RecusaDoBanco(const RemessaDados& r, const PadroesTit
                                                                : nullptr;
     if (!row || !row->make)
         return RecusaBanco{"CODIGO_BACEN", "Código BACEN \"" + bacen + "\" não é de um banco com boleto no sistema."};
-    if (row->naoAtendido)
-        return RecusaBanco{"CODIGO_BACEN", std::string("Boletos ") + DoBanco(*row) + " ainda não podem ser emitidos: " +
-                                               row->naoAtendido + "."};
-    return RecusaDaConta(*row, r, padroes, false);
+    return RecusaDoBanco(*row, r, padroes);
+}
+
+std::optional<RecusaBanco> RecusaDoBanco(const BancoRow& row, const RemessaDados& r, const PadroesTitulo& padroes) {
+    if (row.naoAtendido)
+        return RecusaBanco{"CODIGO_BACEN", std::string("Boletos ") + DoBanco(row) + " ainda não podem ser emitidos: " +
+                                               row.naoAtendido + "."};
+    return RecusaDaConta(row, r, padroes, false);
 }
 
 namespace {

@@ -127,6 +127,8 @@ struct RecusaBanco {
 // The first setting of the bank (its number, branch, account, what its layout
 // needs, the title defaults and the remittance layout) that would refuse every title.
 std::optional<RecusaBanco> RecusaDoBanco(const RemessaDados& r, const PadroesTitulo& padroes);
+// The same for the bank of its factory row, whatever number the settings name.
+std::optional<RecusaBanco> RecusaDoBanco(const BancoRow& row, const RemessaDados& r, const PadroesTitulo& padroes);
 
 // The check of the settings a boleto holds (as `r`, its layout's code width
 // `larguraCodigo`), as the engine makes it of every barcode, printed box and

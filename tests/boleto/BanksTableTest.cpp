@@ -2,8 +2,12 @@
 // number chooses one row.
 
 #include "BankCases.h"
+#include "BoletoFixtures.h"
 #include "boleto/Banco.h"
 #include "boleto/Boleto.h"
+#include "boleto/RemessaDados.h"
+#include "boleto/banks/Fabrica.h"
+#include "boleto/layout/RemessaCampos.h"
 #include "platform/text/Strings.h"
 #include "support/TempDir.h"
 
@@ -176,5 +180,89 @@ TEST(BanksTable, TheCheckReadsEachSettingsPlacesFromTheRowsThatCarryIt) {
         const Esperado e = it == esperado.end() ? Esperado{} : it->second;
         EXPECT_EQ(larguras(row->make->registros240), e.c240) << row->nomeNaTela << ", CNAB 240";
         EXPECT_EQ(larguras(row->registros400), e.c400) << row->nomeNaTela << ", CNAB 400";
+    }
+}
+
+namespace {
+
+// A bank added as the guide says, whose free field carries six account digits: neither its factory
+// row nor its needs say so.
+class BancoDeSeisDigitos : public TQkBancoClass {
+public:
+    using TQkBancoClass::TQkBancoClass;
+    static const layout::CampoLivre kCampoLivre;
+    QK_SOBREPOE(CampoLivre)
+};
+constexpr auto kSeisDigitosCampoLivre = std::to_array<layout::RemessaField>({
+    QK_L_AGENCIA(1, 4),
+    QK_L_EXATO("nosso numero", 5, 11, layout::T(r).NossoNumero()),
+    QK_L_CONTA(16, 6),
+    QK_R_ZEROS(22, 4),
+});
+static_assert(layout::Tiles(kSeisDigitosCampoLivre, 25));
+constexpr layout::CampoLivre BancoDeSeisDigitos::kCampoLivre{kSeisDigitosCampoLivre};
+std::string BancoDeSeisDigitos::CampoLivre(const TQkTitulo& t) { return EscreveCampoLivre(kSeisDigitosCampoLivre, t); }
+
+constexpr BancoRow kBancoDeSeisDigitos{.tipo = TQkTipoCobranca::cobNenhum,
+                                       .make = &Fabrica<BancoDeSeisDigitos>,
+                                       .remessa400 = true,
+                                       .nomeNaTela = "Banco Seis"};
+
+} // namespace
+
+// The places a bank's barcode carries the account in are its free field's row: the bank form and the
+// engine's check of every barcode take no wider account, and the free field writes it whole.
+TEST(BanksTable, ANewBanksFreeFieldIsWhereItsAccountsPlacesAreWritten) {
+    const std::string recusa =
+        "O Número da Conta do Banco Seis deve ter até 6 dígitos: o código de barras a leva inteira.";
+    const struct {
+        const char* conta;
+        const char* campoLivre; // or the refusal's words
+    } cases[] = {
+        {"123456", "1234000000000071234560000"},
+        {"00000123456", "1234000000000071234560000"}, // leading zeros take no place
+        {"1", "1234000000000070000010000"},
+        {"1234567", ""},
+    };
+    for (const auto& c : cases) {
+        RemessaDados r;
+        r.CEDENTE_AGENCIA_NUMERO = "1234";
+        r.CEDENTE_AGENCIA_DIGITO = "5";
+        r.CEDENTE_CONTA_NUMERO = c.conta;
+        r.CEDENTE_CONTA_DIGITO = "6";
+        const auto form = RecusaDoBanco(kBancoDeSeisDigitos, r, PadroesTitulo{"1", "", "0"});
+
+        TQkBoleto b;
+        b.Banco().SetTipoCobranca(qk::test::banks::TipoDoBanco(237));
+        qk::test::FillCedente(b.Cedente());
+        b.Cedente().SetAgencia("1234");
+        b.Cedente().SetConta(c.conta);
+        b.Cedente().ContaDigito = "6";
+        TQkTitulo& t = b.AddNewTitulo();
+        t.SetNossoNumero("7");
+        const auto banco = kBancoDeSeisDigitos.make->constroi(OrigemDoLayout{b, kBancoDeSeisDigitos, nullptr});
+        if (*c.campoLivre) {
+            EXPECT_FALSE(form) << c.conta << ": " << form->mensagem;
+            EXPECT_NO_THROW(ChecaDados(kBancoDeSeisDigitos, r, t, 0)) << c.conta;
+            EXPECT_EQ(banco->CampoLivre(t), c.campoLivre) << c.conta;
+            continue;
+        }
+        ASSERT_TRUE(form) << c.conta;
+        EXPECT_EQ(form->coluna, "CONTA_NUMERO");
+        EXPECT_EQ(form->mensagem, recusa);
+        try {
+            ChecaDados(kBancoDeSeisDigitos, r, t, 0);
+            ADD_FAILURE() << c.conta << ": the engine's check takes it";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(recusa), std::string::npos) << e.what();
+        }
+        try {
+            banco->CampoLivre(t);
+            ADD_FAILURE() << c.conta << ": the free field cuts it";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("não cabe no código de barras: a conta deve ter até 6 dígitos"),
+                      std::string::npos)
+                << e.what();
+        }
     }
 }
