@@ -55,69 +55,116 @@ std::vector<std::string> MovementLines(bool entries) {
             "ORDER BY M.DATA_MOVIMENTO"};
 }
 
+thread_local std::optional<std::chrono::steady_clock::time_point> sharedDeadline;
+
 }  // namespace
+
+SharedBalanceDeadline::SharedBalanceDeadline() {
+    if (sharedDeadline) return;
+    sharedDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(kBalanceWaitSeconds);
+    owner_ = true;
+}
+
+SharedBalanceDeadline::~SharedBalanceDeadline() {
+    if (owner_) sharedDeadline.reset();
+}
+
+std::optional<std::chrono::steady_clock::time_point> SharedBalanceDeadline::Current() { return sharedDeadline; }
 
 TFormEstoqueSaldo::TFormEstoqueSaldo()
     : trans_(Dm().CONEXAO),
       QRYSALDO(Dm().CONEXAO, trans_, "QRYSALDO", "FormEstoqueSaldo"),
       QRYITENS(Dm().CONEXAO, trans_, "QRYITENS", "FormEstoqueSaldo"),
       QRY(Dm().CONEXAO, trans_, "QRY", "FormEstoqueSaldo") {
-    trans_.Params = {"isc_tpb_read_committed", "isc_tpb_wait",
-                     "isc_tpb_lock_timeout=" + std::to_string(kBalanceLockWaitSeconds)};
+    // run on every save: prepared once a station
+    for (db::Query* q : {&QRYSALDO, &QRYITENS, &QRY}) q->KeepPrepared = true;
     QRYSALDO.AddFields(tables::ESTOQUE_SALDO, {"ID", "DATA_CADASTRO", "ULTIMA_EDICAO", "ATIVO", "ID_ITEM", "ANO", "MES",
                                                "SALDO", "VALOR_CUSTO_MEDIO", "ID_USUARIO"});
     Dm().BuildInsertSQL(QRYSALDO, "ESTOQUE_SALDO");
     Dm().BuildUpdateSQL(QRYSALDO, "ESTOQUE_SALDO", "ID");
 }
 
-void TFormEstoqueSaldo::Rebuild(int year, int month, int itemId, const std::string& code) {
+void TFormEstoqueSaldo::OpenMonth(int year, int month, int itemId) {
     app::TDM& dm = Dm();
+    Reopen(QRYSALDO,
+           {"SELECT * FROM ESTOQUE_SALDO", "WHERE ID_ITEM = :IDITEM", "AND ANO = :ANO", "AND MES = :MES", "ORDER BY ID",
+            "WITH LOCK"},
+           {{"IDITEM", itemId}, {"ANO", year}, {"MES", month}});
+    if (!QRYSALDO.IsEmpty()) return;
+    QRYSALDO.Append();
+    QRYSALDO.FieldByName("ID").SetAsInteger(dm.NextId("ESTOQUE_SALDO", 1));
+    QRYSALDO.FieldByName("ATIVO").SetAsString("S");
+    QRYSALDO.FieldByName("DATA_CADASTRO").SetAsString(NowText());
+    QRYSALDO.FieldByName("ID_USUARIO").SetValue(dm.QRYUSUARIO.Active() && !dm.QRYUSUARIO.IsEmpty()
+                                                    ? dm.QRYUSUARIO.FieldByName("ID").GetValue()
+                                                    : db::Value());
+    QRYSALDO.FieldByName("ID_ITEM").SetAsInteger(itemId);
+    QRYSALDO.FieldByName("ANO").SetAsInteger(year);
+    QRYSALDO.FieldByName("MES").SetAsInteger(month);
+    QRYSALDO.FieldByName("SALDO").SetAsFloat(0);
+    QRYSALDO.FieldByName("VALOR_CUSTO_MEDIO").SetAsFloat(0);
+}
+
+void TFormEstoqueSaldo::Rebuild(int year, int month, int itemId, const std::string& code) {
     const qk::DateTime today = Today();
     const int current = MonthNumber(today.Year(), today.Month());
+    if (MonthNumber(year, month) > current) return;  // no month to write
 
     int prevYear = year, prevMonth = month;
     StepBack(prevYear, prevMonth);
-
-    int earliest = MonthNumber(2020, 1);
-    {
-        ClosesOnExit closes(QRY);
-        Reopen(QRY, {"SELECT FIRST 1 ANO,MES", "FROM ESTOQUE_SALDO", "WHERE ID_ITEM = :IDITEM", "ORDER BY ANO,MES"},
-               {{"IDITEM", itemId}});
-        if (!QRY.IsEmpty())
-            earliest = MonthNumber(QRY.FieldByName("ANO").AsInteger(), QRY.FieldByName("MES").AsInteger());
-    }
-
-    // The latest stored month before the start is the opening month.
-    int openYear = prevYear, openMonth = prevMonth;
-    for (int y = prevYear, m = prevMonth; MonthNumber(y, m) >= earliest; StepBack(y, m)) {
-        if (CountRows(QRY,
-                      {"SELECT COUNT(*) CONTA", "FROM ESTOQUE_SALDO", "WHERE ID_ITEM = :IDITEM", " AND ANO = :ANO_LOOP",
-                       " AND MES = :MES_LOOP"},
-                      {{"IDITEM", itemId}, {"ANO_LOOP", y}, {"MES_LOOP", m}}) > 0) {
-            openYear = y;
-            openMonth = m;
-            break;
-        }
-    }
-
-    double balance = 0;
-    qk::Money cost;
-    {
-        ClosesOnExit closes(QRY);
-        Reopen(QRY,
-               {"SELECT SALDO, VALOR_CUSTO_MEDIO", "FROM ESTOQUE_SALDO", " WHERE ID_ITEM = :IDITEM",
-                " AND ANO = :ANO_ANTERIOR", " AND MES = :MES_ANTERIOR", "ORDER BY ID"},
-               {{"IDITEM", itemId}, {"ANO_ANTERIOR", openYear}, {"MES_ANTERIOR", openMonth}});
-        if (!QRY.IsEmpty()) {
-            balance = QRY.FieldByName("SALDO").AsFloat();
-            cost = RoundCost(QRY.FieldByName("VALOR_CUSTO_MEDIO").AsFloat());
-        }
-    }
 
     try {
         db::TransactionScope work(trans_);
         // closed before the undo, its cached rows with it, whichever statement failed
         ClosesOnExit closesBalance(QRYSALDO);
+
+        // The rebuilds of one item take their turn on its current month's row,
+        // made here when missing (written last, in this same commit): one that
+        // has it reads the movements and months with no other writing them, so
+        // it waits in this one place, and never writes its months over those
+        // of a rebuild that began after it.
+        OpenMonth(today.Year(), today.Month(), itemId);
+        if (QRYSALDO.State() == db::DatasetState::Insert) {
+            QRYSALDO.Post();
+            QRYSALDO.ApplyUpdates();
+        }
+
+        int earliest = MonthNumber(2020, 1);
+        {
+            ClosesOnExit closes(QRY);
+            Reopen(QRY, {"SELECT FIRST 1 ANO,MES", "FROM ESTOQUE_SALDO", "WHERE ID_ITEM = :IDITEM", "ORDER BY ANO,MES"},
+                   {{"IDITEM", itemId}});
+            if (!QRY.IsEmpty())
+                earliest = MonthNumber(QRY.FieldByName("ANO").AsInteger(), QRY.FieldByName("MES").AsInteger());
+        }
+
+        // The latest stored month before the start is the opening month.
+        int openYear = prevYear, openMonth = prevMonth;
+        for (int y = prevYear, m = prevMonth; MonthNumber(y, m) >= earliest; StepBack(y, m)) {
+            if (CountRows(QRY,
+                          {"SELECT COUNT(*) CONTA", "FROM ESTOQUE_SALDO", "WHERE ID_ITEM = :IDITEM", " AND ANO = :ANO_LOOP",
+                           " AND MES = :MES_LOOP"},
+                          {{"IDITEM", itemId}, {"ANO_LOOP", y}, {"MES_LOOP", m}}) > 0) {
+                openYear = y;
+                openMonth = m;
+                break;
+            }
+        }
+
+        double balance = 0;
+        qk::Money cost;
+        {
+            ClosesOnExit closes(QRY);
+            Reopen(QRY,
+                   {"SELECT SALDO, VALOR_CUSTO_MEDIO", "FROM ESTOQUE_SALDO", " WHERE ID_ITEM = :IDITEM",
+                    " AND ANO = :ANO_ANTERIOR", " AND MES = :MES_ANTERIOR", "ORDER BY ID"},
+                   {{"IDITEM", itemId}, {"ANO_ANTERIOR", openYear}, {"MES_ANTERIOR", openMonth}});
+            if (!QRY.IsEmpty()) {
+                balance = QRY.FieldByName("SALDO").AsFloat();
+                cost = RoundCost(QRY.FieldByName("VALOR_CUSTO_MEDIO").AsFloat());
+            }
+        }
+
         for (int y = year, m = month; MonthNumber(y, m) <= current; StepForward(y, m)) {
             const Params range = {{"DATAINI", qk::DateTime::FromDate(y, m, 1)},
                                   {"DATAFIM", qk::DateTime::FromDate(y, m, qk::DateTime::DaysInMonth(y, m))},
@@ -143,22 +190,8 @@ void TFormEstoqueSaldo::Rebuild(int year, int month, int itemId, const std::stri
                 for (; !QRY.Eof(); QRY.Next()) balance -= QRY.FieldByName("QUANTIDADE").AsFloat();
             }
 
-            Reopen(QRYSALDO,
-                   {"SELECT * FROM ESTOQUE_SALDO", "WHERE ID_ITEM = :IDITEM", "AND ANO = :ANO", "AND MES = :MES",
-                    "ORDER BY ID"},
-                   {{"IDITEM", itemId}, {"ANO", y}, {"MES", m}});
-            if (QRYSALDO.IsEmpty()) {
-                QRYSALDO.Append();
-                QRYSALDO.FieldByName("ID").SetAsInteger(dm.NextId("ESTOQUE_SALDO", 1));
-                QRYSALDO.FieldByName("ATIVO").SetAsString("S");
-                QRYSALDO.FieldByName("DATA_CADASTRO").SetAsString(NowText());
-                QRYSALDO.FieldByName("ID_USUARIO").SetValue(
-                    dm.QRYUSUARIO.Active() && !dm.QRYUSUARIO.IsEmpty() ? dm.QRYUSUARIO.FieldByName("ID").GetValue()
-                                                                       : db::Value());
-                QRYSALDO.FieldByName("ID_ITEM").SetAsInteger(itemId);
-                QRYSALDO.FieldByName("ANO").SetAsInteger(y);
-                QRYSALDO.FieldByName("MES").SetAsInteger(m);
-            } else {
+            OpenMonth(y, m, itemId);
+            if (QRYSALDO.State() != db::DatasetState::Insert) {
                 QRYSALDO.First();
                 QRYSALDO.Edit();
             }
@@ -183,9 +216,21 @@ void TFormEstoqueSaldo::RecalculateItemBalance(int year, int month, int itemId) 
     // writes, or this one on its, and so does a read of a movement it has not
     // committed yet: the one that waited rebuilds again from what the other
     // committed, which holds every movement saved so far.
+    const auto deadline = SharedBalanceDeadline::Current().value_or(std::chrono::steady_clock::now() +
+                                                                    std::chrono::seconds(kBalanceWaitSeconds));
     try {
-        db::RetryingConflicts(
+        db::RetryingConflictsUntil(
+            deadline,
             [&] {
+                // each attempt a transaction of its own, so that one begun past the deadline does not wait
+                trans_.Rollback();
+                trans_.Params = {"isc_tpb_read_committed"};
+                if (std::chrono::steady_clock::now() < deadline) {
+                    trans_.Params.push_back("isc_tpb_wait");
+                    trans_.Params.push_back("isc_tpb_lock_timeout=" + std::to_string(kBalanceLockWaitSeconds));
+                } else {
+                    trans_.Params.push_back("isc_tpb_nowait");
+                }
                 if (!read) {
                     ClosesOnExit closesItem(QRYITENS);
                     Reopen(QRYITENS,
@@ -235,6 +280,7 @@ void MovedItems::Add(int itemId, const qk::DateTime& day) {
 }
 
 void MovedItems::RecalculateBalances(const std::function<void(int year, int month, int itemId)>& rebuild) const {
+    const SharedBalanceDeadline oneWait;
     std::vector<std::string> pending;
     std::exception_ptr failure;  // the first other one, raised once every item was tried
     for (const auto& [item, day] : from_) {

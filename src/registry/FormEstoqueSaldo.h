@@ -1,6 +1,8 @@
 #pragma once
+#include <chrono>
 #include <functional>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -28,9 +30,30 @@ private:
 };
 
 // Seconds a rebuild waits on a row another station holds before it tries
-// again, whatever the station's own lock wait is: the screen that saved the
-// movement is never held longer than a few of these.
+// again, whatever the station's own lock wait is.
 inline constexpr int kBalanceLockWaitSeconds = 1;
+
+// Seconds the rebuilds of one save go on trying while other stations hold
+// their rows, all its items together (see SharedBalanceDeadline); an item
+// first tried after them is tried once without waiting. A save is told its
+// pending balances at most this, and one last wait, after it began rebuilding.
+inline constexpr int kBalanceWaitSeconds = 4;
+
+// While one lives, the rebuilds on its thread share its deadline, as the
+// items of one saved document do; a second one inside it changes nothing.
+class SharedBalanceDeadline {
+public:
+    SharedBalanceDeadline();
+    ~SharedBalanceDeadline();
+    SharedBalanceDeadline(const SharedBalanceDeadline&) = delete;
+    SharedBalanceDeadline& operator=(const SharedBalanceDeadline&) = delete;
+
+    // The deadline in force on this thread, if any.
+    static std::optional<std::chrono::steady_clock::time_point> Current();
+
+private:
+    bool owner_ = false;
+};
 
 class TFormEstoqueSaldo {
 public:
@@ -50,7 +73,7 @@ public:
     // commits them; an item whose group is inactive is left alone. A failure
     // while rebuilding rolls back every month of the call and raises
     // "Erro ao Atualizar Item " + the item's code; another station's rows met
-    // on every attempt raise BalancePending.
+    // until kBalanceWaitSeconds passed raise BalancePending.
     void RecalculateItemBalance(int year, int month, int itemId);
 
     // The clock that decides the current month.
@@ -59,6 +82,8 @@ public:
 private:
     // One attempt; a conflict with another station passes through as it came.
     void Rebuild(int year, int month, int itemId, const std::string& code);
+    // The month's row in QRYSALDO, locked, or a new one appended when it has none.
+    void OpenMonth(int year, int month, int itemId);
 };
 
 // The items whose stock a saved document moved, each from the month of its
@@ -70,10 +95,11 @@ public:
     bool Empty() const { return from_.empty(); }
 
     // Rebuilds every item's balance through `rebuild` (RecalculateItemBalance
-    // when empty), each whatever became of the one before. The items another
-    // station kept rebuilding are told together in one warning once every one
-    // was tried, and the caller goes on: its document and movements are saved.
-    // Any other failure is raised after that, the first one.
+    // when empty), each whatever became of the one before, all under one
+    // SharedBalanceDeadline. The items another station kept rebuilding are
+    // told together in one warning once every one was tried, and the caller
+    // goes on: its document and movements are saved. Any other failure is
+    // raised after that, the first one.
     void RecalculateBalances(const std::function<void(int year, int month, int itemId)>& rebuild = {}) const;
 
 private:

@@ -10,8 +10,6 @@
 #include "operations/FormEstoqueMovimento.h"
 #include "operations/Orders.h"
 #include "operations/StockMovements.h"
-#include "platform/db/EngineErrors.h"
-#include "platform/zip/Zip.h"
 #include "registry/FormEstoqueSaldo.h"
 #include "registry/RegistryTesting.h"
 #include "support/FirebirdServer.h"
@@ -20,8 +18,6 @@ using qk::DateTime;
 using qk::Money;
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // Item 10's balance of this month rebuilt by a station on a thread of its own,
 // while the test holds rows at another; Join gives its failure ("" for none).
@@ -66,9 +62,7 @@ struct TwoStations : qk::test::OperationsFixture {
     std::unique_ptr<qk::app::TDM> other;
 
     void SetUp() override {
-        qk::UnzipAll(qk::test::ProgramDir() / "BD_VAZIO.ZIP", dir.path(), qk::kNoUnpackLimits);
-        fs::rename(dir / "BD_VAZIO.FDB", dir / "BANCODEDADOS.FDB");
-        qk::test::WriteFile(dir / "CONEXAO.ini", "[CONEXAO]\r\nHOST=" + server.Host() + "\r\n");
+        server.PlaceEmptyDatabase(dir.path());
         OperationsFixture::SetUp();
         ASSERT_NE(dm->CONEXAO.HostName, "");
         other = Station(otherDir);
@@ -78,9 +72,7 @@ struct TwoStations : qk::test::OperationsFixture {
     // A station of its own program folder on the same database; `settings`
     // are more lines of its CONEXAO.ini.
     std::unique_ptr<qk::app::TDM> Station(qk::test::TempDir& folder, const std::string& settings = "") {
-        qk::test::WriteFile(folder / "Instalacao.ini", "[INSTALACAO]\r\nSENHA_BD_PADRAO=masterkey\r\n");
-        qk::test::WriteFile(folder / "CONEXAO.ini", "[CONEXAO]\r\nHOST=" + server.Host() + "\r\nBASE=" +
-                                                        (dir / "BANCODEDADOS.FDB").string() + "\r\n" + settings);
+        server.WriteStationFolder(folder.path(), dir / "BANCODEDADOS.FDB", settings);
         return std::make_unique<qk::app::TDM>((folder / "qk52").string(), std::vector<std::string>{});
     }
 
@@ -261,7 +253,7 @@ TEST_F(TwoStations, ARebuildMeetingAnotherStationsRowsEndsRebuiltOrSaysTheMoveme
         EXPECT_EQ(station.Join(), c.failure);
         const auto waited = std::chrono::steady_clock::now() - start;
         other->RollbackRetaining();
-        EXPECT_LT(waited, std::chrono::seconds(qk::db::kConflictAttempts * qk::registry::kBalanceLockWaitSeconds + 5));
+        EXPECT_LT(waited, std::chrono::seconds(qk::registry::kBalanceWaitSeconds + qk::registry::kBalanceLockWaitSeconds + 3));
         EXPECT_EQ(Balance(10), c.balance);
     }
 }
@@ -310,8 +302,8 @@ TEST_F(TwoStations, TheMovementScreenTellsAHeldBalanceAndGoesOn) {
 
 // An order saved while another station holds the balance of some of its items
 // rebuilds every other one, names the held ones in one warning a few seconds
-// later whatever the station's own lock wait (30 s here), and leaves the order
-// saved and loaded on the screen.
+// later, all of them together, whatever the station's own lock wait (30 s
+// here), and leaves the order saved and loaded on the screen.
 TEST_F(TwoStations, AnOrderRebuildsEveryItemAndNamesTheHeldOnesInOneWarning) {
     Exec("UPDATE ESTOQUE_GRUPO SET MOVIMENTA_PEDIDO = 'S' WHERE ID = 1");
     ASSERT_EQ(dm->LockTimeoutSeconds, qk::app::TDM::kDefaultLockTimeout);
@@ -339,8 +331,8 @@ TEST_F(TwoStations, AnOrderRebuildsEveryItemAndNamesTheHeldOnesInOneWarning) {
         const int id = a.Save();
         const auto waited = std::chrono::steady_clock::now() - start;
         other->RollbackRetaining();
-        EXPECT_LT(waited, std::chrono::seconds(int(c.held.size()) * qk::db::kConflictAttempts *
-                                                   qk::registry::kBalanceLockWaitSeconds + 10));
+        // the items share one wait: the second one held is not waited on again
+        EXPECT_LT(waited, std::chrono::seconds(qk::registry::kBalanceWaitSeconds + qk::registry::kBalanceLockWaitSeconds + 3));
         if (c.named.empty())
             EXPECT_TRUE(dialogs.Texts().empty());
         else

@@ -16,6 +16,8 @@
 
 #include <cstdlib>
 
+#include "platform/zip/Zip.h"
+
 namespace fs = std::filesystem;
 
 namespace qk::test {
@@ -66,7 +68,7 @@ int LockPort(int port) {
 
 }  // namespace
 
-FirebirdServer::FirebirdServer(const std::string& sysdbaPassword) {
+FirebirdServer::FirebirdServer(const std::string& sysdbaPassword) : password_(sysdbaPassword) {
     if (!fs::exists(kServerBinary)) throw std::runtime_error("Firebird server not installed");
     // a private root: the installed files, but our own configuration
     for (auto& e : fs::directory_iterator(kFirebirdHome)) {
@@ -161,6 +163,19 @@ FirebirdServer::~FirebirdServer() {
 
 std::string FirebirdServer::Host() const {
     return port_ == 3050 ? "127.0.0.1" : "127.0.0.1/" + std::to_string(port_);
+}
+
+void FirebirdServer::PlaceEmptyDatabase(const std::filesystem::path& folder) const {
+    UnzipAll(ProgramDir() / "BD_VAZIO.ZIP", folder, kNoUnpackLimits);
+    std::filesystem::rename(folder / "BD_VAZIO.FDB", folder / "BANCODEDADOS.FDB");
+    WriteFile(folder / "CONEXAO.ini", "[CONEXAO]\r\nHOST=" + Host() + "\r\n");
+}
+
+void FirebirdServer::WriteStationFolder(const std::filesystem::path& folder, const std::filesystem::path& database,
+                                        const std::string& settings) const {
+    WriteFile(folder / "Instalacao.ini", "[INSTALACAO]\r\nSENHA_BD_PADRAO=" + password_ + "\r\n");
+    WriteFile(folder / "CONEXAO.ini",
+              "[CONEXAO]\r\nHOST=" + Host() + "\r\nBASE=" + database.string() + "\r\n" + settings);
 }
 
 }  // namespace qk::test

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <string>
 #include <sys/types.h>
 
@@ -20,10 +21,19 @@ public:
     // The host text a client gives: "127.0.0.1", or "127.0.0.1/port" off the default port.
     std::string Host() const;
 
+    // The shipped empty database made the program's own in `folder`, reached
+    // through this server: a first station's folder.
+    void PlaceEmptyDatabase(const std::filesystem::path& folder) const;
+    // Another station's program folder on `database` through this server;
+    // `settings` are more lines of its CONEXAO.ini.
+    void WriteStationFolder(const std::filesystem::path& folder, const std::filesystem::path& database,
+                            const std::string& settings = "") const;
+
 private:
     void WriteConfig(int port);
     bool Start(int port);
 
+    std::string password_;
     TempDir root_;
     int port_ = 0;
     pid_t pid_ = -1;

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -50,6 +51,23 @@ auto RetryingConflicts(Work&& work, Conflict&& conflict) -> decltype(work()) {
 template <class Work>
 auto RetryingConflicts(Work&& work) -> decltype(work()) {
     return RetryingConflicts(std::forward<Work>(work), [](const DatabaseError& e) { return IsConcurrencyConflict(e); });
+}
+
+// Does `work` again while it fails on another station's rows and `deadline`
+// has not passed, however many times that takes: other stations taking their
+// turn on the same rows cost time, not attempts. Done once whatever the time;
+// any other failure, and the conflict met past the deadline, pass through as
+// they came.
+template <class Work, class Conflict>
+auto RetryingConflictsUntil(std::chrono::steady_clock::time_point deadline, Work&& work, Conflict&& conflict)
+    -> decltype(work()) {
+    for (;;) {
+        try {
+            return work();
+        } catch (const DatabaseError& e) {
+            if (std::chrono::steady_clock::now() >= deadline || !conflict(e)) throw;
+        }
+    }
 }
 
 // The same failure told with the names the user knows.
