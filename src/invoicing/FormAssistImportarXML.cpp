@@ -222,11 +222,14 @@ private:
         status_.setCaption("Atualizando Saldos dos Itens do Estoque...");
         status_.ProgressBar1->setRange(0, int(moved_.size()));
         status_.show();
-        registry::TFormEstoqueSaldo balances;
-        for (std::size_t i = 0; i < moved_.size(); ++i) {
-            status_.SetProgress(int(i), "Gravando Saldo: " + IntToStr(int64_t(i)));
-            balances.RecalculateItemBalance(year, month, moved_[i]);
-        }
+        registry::MovedItems items;
+        for (int id : moved_) items.Add(id, qk::DateTime::FromDate(year, month, 1));
+        int done = 0;
+        items.RecalculateBalances([&](int y, int m, int item) {
+            status_.SetProgress(done, "Gravando Saldo: " + IntToStr(int64_t(done)));
+            ++done;
+            registry::TFormEstoqueSaldo().RecalculateItemBalance(y, m, item);
+        });
         status_.hide();
     }
 

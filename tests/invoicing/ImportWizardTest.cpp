@@ -5,15 +5,19 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "invoicing/FormAssistImportarXML.h"
 #include "platform/text/Strings.h"
 #include "registry/FormEstoqueItem.h"
+#include "registry/FormEstoqueSaldo.h"
 #include "registry/FormPESSOA.h"
 #include "registry/MasterDataFixture.h"
+#include "support/FirebirdServer.h"
 
 using qk::invoicing::TFormAssistImportarXML;
 using qk::ui::MsgButton;
@@ -153,6 +157,78 @@ TEST_F(ImportWizardTest, QuantitiesBecomeOpeningStockOnceTheProductsAreSaved) {
     EXPECT_EQ(Scalar("SELECT COUNT(DISTINCT ID_ITEM) FROM ESTOQUE_SALDO WHERE ID_ITEM IN (1, 2)"), "2")
         << "the balances are rebuilt";
     EXPECT_EQ(dialogs.Texts().front(), "opção da quantidade do item -> em desenvolvimento...");
+}
+
+namespace {
+
+// The import's station and a second one of its own program folder on one
+// database, through a Firebird server.
+struct ImportAtTwoStations : ImportWizardTest {
+    qk::test::FirebirdServer server{"masterkey"};
+    qk::test::TempDir otherDir;
+    std::unique_ptr<qk::app::TDM> other;
+
+    void SetUp() override {
+        server.PlaceEmptyDatabase(dir.path());
+        ImportWizardTest::SetUp();
+        ASSERT_NE(dm->CONEXAO.HostName, "");
+        server.WriteStationFolder(otherDir.path(), dir / "BANCODEDADOS.FDB");
+        other = std::make_unique<qk::app::TDM>((otherDir / "qk52").string(), std::vector<std::string>{});
+        qk::app::DM = dm.get();  // the import runs at the first station
+        ASSERT_TRUE(other->CONEXAO.Connected());
+    }
+    void TearDown() override {
+        other.reset();
+        ImportWizardTest::TearDown();
+    }
+};
+
+}  // namespace
+
+// The other station rebuilding the first product's balance all the while (its
+// month's row added, not committed): the import's opening stock is saved, the
+// second product's balance rebuilt, the first one named in one warning, and
+// the import told done; the first one's next rebuild takes its stock in.
+TEST_F(ImportAtTwoStations, OpeningStockRebuildsEveryProductAndNamesTheHeldOneOnce) {
+    Write("estoque.xml", {{"FX-2210", "A1"}, {"TR-0041", "A2"}, {"PA-0007", "A3"}});
+    const qk::DateTime today = qk::DateTime::Today();
+    const std::string month = " AND ANO = " + std::to_string(today.Year()) + " AND MES = " + std::to_string(today.Month());
+    TFormAssistImportarXML w;
+    w.RunItemForm = [&](qk::registry::TFormEstoqueItem&) {
+        AddItem(1, "A1", "PRIMEIRO");
+        AddItem(2, "A2", "SEGUNDO");
+        AddItem(3, "A3", "TERCEIRO");
+        qk::db::Query q(other->CONEXAO, other->Trans, "Q");
+        q.SQL.Add("INSERT INTO ESTOQUE_SALDO (ID, DATA_CADASTRO, ATIVO, ID_ITEM, ANO, MES, SALDO, VALOR_CUSTO_MEDIO) "
+                  "VALUES (GEN_ID(GEN_ESTOQUE_SALDO, 1), '2026-12-18 10:00', 'S', 1, " +
+                  std::to_string(today.Year()) + ", " + std::to_string(today.Month()) + ", 0, 0)");
+        q.ExecSQL();
+        return true;
+    };
+    w.edtPathXML->setText(QString::fromStdString(folder.string()));
+    w.CheckBoxITEM->setChecked(true);
+    w.CheckBoxITEM_QTDE->setChecked(true);
+    dialogs.answers = {MsgButton::Ok, MsgButton::Yes};  // "em desenvolvimento...", then the import
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Failure([&] { w.BTNIMPORTARClick(); }), "");
+    const auto waited = std::chrono::steady_clock::now() - start;
+    other->RollbackRetaining();
+    EXPECT_LT(waited, std::chrono::seconds(qk::registry::kBalanceWaitSeconds + 5));
+    EXPECT_EQ(dialogs.Texts(),
+              (std::vector<std::string>{"opção da quantidade do item -> em desenvolvimento...",
+                                        "Arquivos encontrados: 1\r\nConfirma Importação ?",
+                                        qk::registry::BalancePending("A1").what(), "Operação Concluída!"}));
+    EXPECT_EQ(Scalar("SELECT LIST(ES || ID_ITEM || ':' || CAST(QUANTIDADE AS INTEGER), ' ') FROM ESTOQUE_MOVIMENTO"),
+              "E1:1 E2:2 E3:3");
+    const auto balance = [&](int item) {
+        return Scalar("SELECT LIST(CAST(SALDO AS INTEGER)) FROM ESTOQUE_SALDO WHERE ID_ITEM = " + std::to_string(item) +
+                      month);
+    };
+    EXPECT_EQ(balance(1), "");
+    EXPECT_EQ(balance(2), "2");
+    EXPECT_EQ(balance(3), "3");
+    qk::registry::TFormEstoqueSaldo().RecalculateItemBalance(today.Year(), today.Month(), 1);
+    EXPECT_EQ(balance(1), "1");
 }
 
 TEST_F(ImportWizardTest, RefusesBeforeReadingAnything) {
