@@ -47,14 +47,18 @@ CREATE TABLE ESTOQUE_SALDO (
   SALDO DOUBLE PRECISION NOT NULL,
   VALOR_CUSTO_MEDIO DOUBLE PRECISION NOT NULL,
   ID_USUARIO INTEGER,
+  MES_ATIVO BIGINT,
   CONSTRAINT PK_ESTOQUE_SALDO PRIMARY KEY (ID),
   CONSTRAINT FK_ESTOQUE_SALDO_1 FOREIGN KEY (ID_ITEM) REFERENCES ESTOQUE_ITEM (ID)
 );
 CREATE GENERATOR GEN_ESTOQUE_SALDO;
 CREATE INDEX IX_ESTOQUE_SALDO_1 ON ESTOQUE_SALDO (ID_ITEM, ANO, MES);
--- one active balance a month for an item, whichever station rebuilds it (inactive rows are NULL: any number)
-CREATE UNIQUE INDEX UNQ_ESTOQUE_SALDO_MES ON ESTOQUE_SALDO
-  COMPUTED BY (IIF(ATIVO = 'S', CAST(ID_ITEM AS BIGINT) * 1000000 + ANO * 100 + MES, NULL));
+-- one active balance a month for an item, whichever station rebuilds it (inactive rows are NULL: any
+-- number); the key is stored, not an indexed expression, so that an index a killed start left behind
+-- without its catalog row cannot stop the table's writes
+CREATE TRIGGER ESTOQUE_SALDO_MES_ATIVO FOR ESTOQUE_SALDO ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
+BEGIN NEW.MES_ATIVO = IIF(NEW.ATIVO = 'S', CAST(NEW.ID_ITEM AS BIGINT) * 1000000 + NEW.ANO * 100 + NEW.MES, NULL); END;
+CREATE UNIQUE INDEX UNQ_ESTOQUE_SALDO_MES ON ESTOQUE_SALDO (MES_ATIVO);
 
 -- The fiscal operation codes, keyed by the code itself (read only).
 CREATE TABLE CFOP (

@@ -206,6 +206,23 @@ constexpr std::string_view kRebuildKeptBalances =
     "  END\n"
     "END";
 
+// An active balance's item and month as one number; NULL on an inactive row, which any number of rows share.
+#define QK_ACTIVE_MONTH(row) \
+    "IIF(" row "ATIVO = 'S', CAST(" row "ID_ITEM AS BIGINT) * 1000000 + " row "ANO * 100 + " row "MES, NULL)"
+constexpr std::string_view kFillActiveMonth =
+    "UPDATE ESTOQUE_SALDO SET MES_ATIVO = " QK_ACTIVE_MONTH("") " WHERE MES_ATIVO IS DISTINCT FROM " QK_ACTIVE_MONTH("");
+// as the empty-database script makes it
+constexpr std::string_view kActiveMonthTrigger =
+    "CREATE TRIGGER ESTOQUE_SALDO_MES_ATIVO FOR ESTOQUE_SALDO ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS\n"
+    "BEGIN NEW.MES_ATIVO = " QK_ACTIVE_MONTH("NEW.") "; END";
+#undef QK_ACTIVE_MONTH
+constexpr std::string_view kActiveMonthIndexMissing =
+    "SELECT COUNT(*) CONTA FROM RDB$DATABASE WHERE NOT EXISTS (SELECT 1 FROM RDB$INDICES "
+    "WHERE RDB$INDEX_NAME = 'UNQ_ESTOQUE_SALDO_MES' AND RDB$EXPRESSION_BLR IS NULL)";
+constexpr std::string_view kActiveMonthIndexOnExpression =
+    "SELECT COUNT(*) CONTA FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'UNQ_ESTOQUE_SALDO_MES' "
+    "AND RDB$EXPRESSION_BLR IS NOT NULL";
+
 // The steps in the order they run.
 const std::vector<UpgradeStep> kSteps = {
     {.number = 1, .statements = {"ALTER TABLE PEDIDO ALTER OBS_PEDIDO TYPE VARCHAR(1000)"}},
@@ -358,15 +375,23 @@ const std::vector<UpgradeStep> kSteps = {
     // the file a generated remittance was written into, to write it again under its name when it is lost
     {.number = 44, .statements = {"ALTER TABLE BOLETO_REMESSA ADD ARQUIVO_REMESSA VARCHAR(255)"}},
     // one active balance a month for an item: of the rows two stations added at once, the first one stays,
-    // the one every rebuild since has read and rewritten, holding what its movements make
+    // the one every rebuild since has read and rewritten, holding what its movements make. The index is
+    // on a stored key the trigger keeps, not on an expression: a start killed while the engine commits an
+    // index can leave it in the table's index list without its catalog row, and the engine then needs the
+    // lost expression at every write of the table; the key of a plain index it reads from the list itself.
+    // A database that had the index on the expression gets the stored one.
     {.number = 45,
-     .statements = {{kRebuildKeptBalances, IndexThere("UNQ_ESTOQUE_SALDO_MES")},
+     .statements = {"ALTER TABLE ESTOQUE_SALDO ADD MES_ATIVO BIGINT",
+                    kActiveMonthTrigger,
+                    {kRebuildKeptBalances, NoRowsLeft(kActiveMonthIndexMissing)},
                     {"DELETE FROM ESTOQUE_SALDO S WHERE S.ATIVO = 'S' AND EXISTS (SELECT 1 FROM ESTOQUE_SALDO O "
                      "WHERE O.ID_ITEM = S.ID_ITEM AND O.ANO = S.ANO AND O.MES = S.MES AND O.ATIVO = 'S' "
                      "AND O.ID < S.ID)",
-                     IndexThere("UNQ_ESTOQUE_SALDO_MES")},
-                    "CREATE UNIQUE INDEX UNQ_ESTOQUE_SALDO_MES ON ESTOQUE_SALDO "
-                    "COMPUTED BY (IIF(ATIVO = 'S', CAST(ID_ITEM AS BIGINT) * 1000000 + ANO * 100 + MES, NULL))"}},
+                     NoRowsLeft(kActiveMonthIndexMissing)},
+                    // after the merge, so that no key is ever written twice
+                    {kFillActiveMonth, NoRowsLeft(kActiveMonthIndexMissing)},
+                    {"DROP INDEX UNQ_ESTOQUE_SALDO_MES", NoRowsLeft(kActiveMonthIndexOnExpression)},
+                    "CREATE UNIQUE INDEX UNQ_ESTOQUE_SALDO_MES ON ESTOQUE_SALDO (MES_ATIVO)"}},
     // where a generated remittance's file was written and its bytes, so that every station names it
     // and can write the same file again
     {.number = 46,

@@ -337,6 +337,7 @@ inline constexpr ColumnDecl kEstoqueSaldoColumns[] = {
     {"SALDO", FieldType::Float},
     {"VALOR_CUSTO_MEDIO", FieldType::Float},
     {"ID_USUARIO", FieldType::Integer},
+    {"MES_ATIVO", FieldType::LargeInt},  // the unique month key, written by the database's trigger alone
 };
 inline constexpr db::TableDecl ESTOQUE_SALDO{"ESTOQUE_SALDO", kEstoqueSaldoColumns};
 

@@ -236,10 +236,14 @@ struct StatementCounter {
     ~StatementCounter() { qk::app::SetAfterUpgradeStatement({}); }
 };
 
+// The balances as a version before the unique month key left them.
+const std::string kBalancesWithoutTheirKey =
+    "DROP INDEX UNQ_ESTOQUE_SALDO_MES;\nDROP TRIGGER ESTOQUE_SALDO_MES_ATIVO;\nALTER TABLE ESTOQUE_SALDO DROP MES_ATIVO;\n";
+
 // The older database with two stations' balances of one month, so that the
 // merge has rows to remove.
 std::string DuplicateBalances() {
-    std::string sql = "DROP INDEX UNQ_ESTOQUE_SALDO_MES;\n";
+    std::string sql = kBalancesWithoutTheirKey;
     for (int id : {7, 8, 9})
         sql += "INSERT INTO ESTOQUE_SALDO (ID, DATA_CADASTRO, ATIVO, ID_ITEM, ANO, MES, SALDO, VALOR_CUSTO_MEDIO) "
                "VALUES (" + std::to_string(id) + ", '2024-03-31 23:00', 'S', 1, 2024, 3, " + std::to_string(id * 10) +
@@ -639,7 +643,7 @@ TEST(SchemaUpgrade, DuplicateBalancesOfAMonthBecomeOneOfTheMovementsAndASecondIs
                "VALUES (" + std::to_string(id) + ", '2024-03-31 23:00', '" + ativo + "', " + std::to_string(item) +
                ", 2024, " + std::to_string(month) + ", " + saldo + ", 1);\n";
     };
-    OlderDatabase older("DROP INDEX UNQ_ESTOQUE_SALDO_MES;\n" + balance(6, 1, 2, "40", "S") +
+    OlderDatabase older(kBalancesWithoutTheirKey + balance(6, 1, 2, "40", "S") +
                         balance(7, 1, 3, "552", "S") + balance(8, 1, 3, "46", "S") + balance(9, 1, 3, "20", "S") +
                         balance(10, 1, 4, "5", "S") + balance(11, 1, 3, "50", "N") + balance(12, 1, 3, "60", "N") +
                         balance(13, 2, 3, "8", "S") + balance(14, 2, 3, "9", "S"));
@@ -696,5 +700,38 @@ TEST(SchemaUpgrade, DuplicateBalancesOfAMonthBecomeOneOfTheMovementsAndASecondIs
     Query q(c, tr, "Q");
     const std::string again = balance(15, 1, 3, "1", "S");
     q.SQL.Add(again.substr(0, again.size() - 2));
+    EXPECT_ANY_THROW(q.ExecSQL());
+}
+
+// A database an earlier upgrade gave the month's index on the expression gets
+// the stored key instead, as a new one has it; its balances keep their rows
+// and the second active balance of a month is still refused.
+TEST(SchemaUpgrade, TheMonthIndexOnTheExpressionBecomesTheStoredKey) {
+    OlderDatabase older(kBalancesWithoutTheirKey +
+                        "CREATE UNIQUE INDEX UNQ_ESTOQUE_SALDO_MES ON ESTOQUE_SALDO COMPUTED BY (IIF(ATIVO = 'S', "
+                        "CAST(ID_ITEM AS BIGINT) * 1000000 + ANO * 100 + MES, NULL));\n"
+                        "INSERT INTO ESTOQUE_SALDO (ID, DATA_CADASTRO, ATIVO, ID_ITEM, ANO, MES, SALDO, VALOR_CUSTO_MEDIO) "
+                        "VALUES (7, '2024-03-31 23:00', 'S', 1, 2024, 3, 12, 1);\n"
+                        "INSERT INTO ESTOQUE_SALDO (ID, DATA_CADASTRO, ATIVO, ID_ITEM, ANO, MES, SALDO, VALOR_CUSTO_MEDIO) "
+                        "VALUES (8, '2024-03-31 23:00', 'N', 1, 2024, 3, 30, 1);\n");
+    {
+        ScriptedDialogs dialogs;
+        TDM dm(older.Exe(), {});
+        ASSERT_TRUE(dm.CONEXAO.Connected());
+        for (const std::string& text : dialogs.Texts()) EXPECT_EQ(text.find(kUpgradeFailed), std::string::npos) << text;
+    }
+    qk::test::TempDir scratch;
+    EXPECT_EQ(Differences(ReadCatalog(NewDatabase(scratch)), ReadCatalog(older.file)), "");
+    Connection c;
+    c.DatabaseName = older.file.string();
+    c.Open();
+    std::vector<std::string> kept;
+    for (auto& r : Rows(c, "SELECT ID, ATIVO, CAST(SALDO AS INTEGER), MES_ATIVO FROM ESTOQUE_SALDO ORDER BY ID"))
+        kept.push_back(r[0].AsString() + " " + r[1].AsString() + " " + r[2].AsString() + " " + r[3].AsString());
+    EXPECT_EQ(kept, (std::vector<std::string>{"7 S 12 1202403", "8 N 30 "}));
+    Transaction tr(c);
+    Query q(c, tr, "Q");
+    q.SQL.Add("INSERT INTO ESTOQUE_SALDO (ID, DATA_CADASTRO, ATIVO, ID_ITEM, ANO, MES, SALDO, VALOR_CUSTO_MEDIO) "
+              "VALUES (9, '2024-03-31 23:00', 'S', 1, 2024, 3, 1, 1)");
     EXPECT_ANY_THROW(q.ExecSQL());
 }
