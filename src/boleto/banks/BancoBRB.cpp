@@ -44,6 +44,19 @@ std::string BrbNossoNumero(const TQkTitulo& t) {
 
 using namespace layout::nomes_remessa;
 
+// The key before its two check digits: zeros, the agency, the account and its digit, the modality, the
+// nosso número and the bank's number.
+constexpr auto kBrbChave = std::to_array<RemessaField>({
+    QK_R_ZEROS(1, 3),
+    QK_L_AGENCIA(4, 3),
+    QK_L_CONTA(7, 6),
+    QK_L_EXATO("digito da conta", 13, 1, BrbDigito(PrimeiroOu(C(r).ContaDigito, '0'), "Dígito da Conta")),
+    QK_L_DO_CEDENTE(Modalidade, "modalidade", 14, 1, BrbDigito(Trim(C(r).Modalidade).substr(0, largura), "Modalidade")),
+    QK_L_EXATO("nosso numero", 15, 6, BrbNossoNumero(T(r))),
+    QK_R_CONST("banco", 21, 3, "070"),
+});
+static_assert(layout::Tiles(kBrbChave, 23));
+
 
 constexpr auto kBrbEspecies = std::to_array<EspecieRow>({{"DM", "21"}, {"NP", "22"}, {"RC", "25"}, {"DP", "31"}});
 
@@ -166,6 +179,8 @@ constexpr NecessidadeBanco kNecessidadesBRB[] = {
 };
 } // namespace
 
+constexpr layout::CampoLivre TQkBancoBRB::kCampoLivre{kBrbChave};
+
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoBRB{
     .tipo = TQkTipoCobranca::cobBRB, .numero = 70, .make = &Fabrica<TQkBancoBRB>, .remessa400 = true,
@@ -179,14 +194,10 @@ TQkBancoBRB::TQkBancoBRB(const OrigemDoLayout& origem) : TQkBancoClass(origem) {
     TamanhoMaximoNossoNum = 12;
 }
 
-std::string TQkBancoBRB::MontarChave(const TQkTitulo& t) const {
-    const TQkCedente& c = Cedente();
-    const std::string modalidade = Trim(c.Modalidade);
-    if (modalidade.empty()) throw std::runtime_error("Campo Modalidade não informado, impossivel continuar.");
-    const std::string base = "000" + AgenciaInteira(3, "no código de barras") +
-                             ContaInteira(6, false, "no código de barras") +
-                             BrbDigito(PrimeiroOu(c.ContaDigito, '0'), "Dígito da Conta") +
-                             BrbDigito(modalidade.substr(0, 1), "Modalidade") + BrbNossoNumero(t) + "070";
+std::string TQkBancoBRB::MontarChave(const TQkTitulo& t) {
+    if (Trim(Cedente().Modalidade).empty())
+        throw std::runtime_error("Campo Modalidade não informado, impossivel continuar.");
+    const std::string base = EscreveCampoLivre(kBrbChave, t);
     return base + DigitosMod10Mod11(base, "chave do BRB");
 }
 
@@ -202,7 +213,7 @@ std::string TQkBancoBRB::TextoAgenciaCodigoCedente(const TQkTitulo&) const {
     if (conta.empty() || conta.size() > 15 || !IsDigits(conta))
         throw std::runtime_error("O campo Conta deve ter só dígitos: \"" + c.Conta() + "\"");
     const std::string numero = FormatFloat("000,000", static_cast<double>(std::stoll(conta)));
-    return "000-" + ZerosAEsquerda(c.Agencia(), 3) + "." + numero + "-" + PrimeiroOu(c.ContaDigito, '0');
+    return "000-" + AgenciaInteira(layout::LarguraDe(kBrbChave, layout::DoCedente::Agencia), "no boleto") + "." + numero + "-" + PrimeiroOu(c.ContaDigito, '0');
 }
 
 void TQkBancoBRB::GerarRegistroHeader400(int numeroRemessa, LineList& linhas) {

@@ -7,12 +7,14 @@ namespace qk::boleto {
 class TQkBancoBRB : public TQkBancoClass {
 public:
     explicit TQkBancoBRB(const OrigemDoLayout& origem);
+    // its barcode's key, the free field its two check digits close (banks/Fabrica.h)
+    static const layout::CampoLivre kCampoLivre;
 
     QK_SOBREPOE(CampoLivre, TextoNossoNumero, TextoAgenciaCodigoCedente, GerarRegistroHeader400,
                 GerarRegistroDetalhe400, CodOcorrenciaToTipo, LerRetorno400)
 
     // The 25-digit key: branch, account, modality, nosso número and its two check digits.
-    std::string MontarChave(const TQkTitulo& t) const;
+    std::string MontarChave(const TQkTitulo& t);
 };
 
 } // namespace qk::boleto

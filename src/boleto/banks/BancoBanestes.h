@@ -1,7 +1,25 @@
 #pragma once
 #include "boleto/BancoClass.h"
+#include "boleto/layout/RemessaCampos.h"
+
+#include <array>
 
 namespace qk::boleto {
+
+namespace banestes {
+inline std::string Modalidade(const layout::Remessa& r) {
+    return layout::C(r).Modalidade.empty() ? std::string("4") : layout::C(r).Modalidade;
+}
+// The key before its two check digits: the nosso número's first eight digits, the account, the
+// modality ("4" where none is set) and the bank's number.
+inline constexpr auto kChave = std::to_array<layout::RemessaField>({
+    QK_L_EXATO("nosso numero", 1, 8, Primeiros(layout::T(r).NossoNumero(), largura)),
+    QK_L_DO_CEDENTE(Conta, "conta", 9, 11, r.banco.ContaInteira(largura, false, "no código de barras")),
+    QK_L_DO_CEDENTE(Modalidade, "modalidade", 20, 1, Modalidade(r)),
+    QK_R_CONST("banco", 21, 3, "021"),
+});
+static_assert(layout::Tiles(kChave, 23));
+} // namespace banestes
 
 // Banestes, bank 021.
 class TQkBancoBanestes : public TQkBancoClass {
@@ -9,6 +27,8 @@ public:
     explicit TQkBancoBanestes(const OrigemDoLayout& origem);
     // its CNAB 240 records (banks/Fabrica.h)
     static const layout::Registros240 kRegistros240;
+    // its barcode's key, the free field its two check digits close (banks/Fabrica.h)
+    static constexpr layout::CampoLivre kCampoLivre{banestes::kChave};
     std::string TextoDataDesconto(const DateFieldArgs& a) const override;
 
     QK_SOBREPOE(CalcularDigitoNossoNumero, TextoDataMoraJuros, CodigoCaracTitulo, TextoDataMulta, TextoCodigoMulta,

@@ -250,13 +250,35 @@ constexpr auto kCredisisTrailerArquivo240Rows = std::to_array<RemessaField>({
 });
 
 
+// The convênio's significant digits in the nosso número's places, else refused naming the title.
+std::string ConvenioNoNossoNumero(const Remessa& r, int largura) {
+    const std::string convenio = DigitosSemZeros(C(r).Convenio);
+    if (convenio.size() > static_cast<size_t>(largura))
+        throw std::runtime_error(NomeDoTitulo(T(r)) + ": o convênio " + convenio + " não cabe nos " +
+                                 std::to_string(largura) + " dígitos do nosso número e do código de barras");
+    return ZerosAEsquerda(convenio, static_cast<size_t>(largura));
+}
+// The nosso número: bank, digit, agency, the convênio's first six digits and the six-digit number.
+constexpr auto kCredisisNossoNumero = std::to_array<RemessaField>({
+    QK_L_EXATO("banco", 1, 3, PadLeft(std::to_string(r.banco.Numero), largura, '0')),
+    QK_L_EXATO("digito", 4, 1, r.banco.CalcularDigitoNossoNumero(T(r))),
+    QK_L_AGENCIA(5, 4),
+    QK_L_DO_CEDENTE(Convenio, "convenio", 9, 6, ConvenioNoNossoNumero(r, largura)),
+    QK_L_EXATO("numero", 15, 6, ZerosAEsquerda(OnlyDigits(T(r).NossoNumero()), largura)),
+});
+static_assert(layout::Tiles(kCredisisNossoNumero, 20));
+// The free field: zeros and the nosso número.
+constexpr auto kCredisisCampoLivre = std::to_array<RemessaField>({
+    QK_R_ZEROS(1, 5),
+    QK_L_EXATO("nosso numero", 6, 20, r.banco.TextoNossoNumero(T(r))),
+});
+static_assert(layout::Tiles(kCredisisCampoLivre, 25));
 } // namespace
 
 namespace {
 // What the bank takes beyond branch and account, as its contract names it.
 constexpr NecessidadeBanco kNecessidadesCredisis[] = {
-    {.campo = CampoBanco::Convenio, .rotulo = "Convênio", .minimo = 1, .maximo = TQkBancoCredisis::kConvenioCodigoBarras,
-     .obrigatorio = false},
+    {.campo = CampoBanco::Convenio, .rotulo = "Convênio", .minimo = 1, .obrigatorio = false},
 };
 } // namespace
 
@@ -280,6 +302,9 @@ constexpr layout::Registros240 TQkBancoCredisis::kRegistros240{
 };
 
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
+constexpr layout::CampoLivre TQkBancoCredisis::kCampoLivre{.campos = kCredisisCampoLivre,
+                                                           .nossoNumero = kCredisisNossoNumero};
+
 extern constexpr BancoRow kBancoCredisis{
     .tipo = TQkTipoCobranca::cobCrediSIS, .numero = 97, .make = &Fabrica<TQkBancoCredisis>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true,
@@ -313,17 +338,11 @@ std::string TQkBancoCredisis::CalcularDigitoNossoNumero(const TQkTitulo& t) {
 
 // Bank, digit, agency, the convênio's first six digits and the six-digit nosso número.
 std::string TQkBancoCredisis::TextoNossoNumero(const TQkTitulo& t) {
-    const std::string nn = OnlyDigits(t.NossoNumero());
-    if (nn.empty()) throw std::runtime_error(NomeDoTitulo(t) + ": o nosso número não tem dígitos");
-    const std::string convenio = DigitosSemZeros(Cedente().Convenio);
-    if (convenio.size() > static_cast<size_t>(kConvenioCodigoBarras))
-        throw std::runtime_error(NomeDoTitulo(t) + ": o convênio " + convenio + " não cabe nos " +
-                                 std::to_string(kConvenioCodigoBarras) + " dígitos do nosso número e do código de barras");
-    return PadLeft(std::to_string(Numero), 3, '0') + CalcularDigitoNossoNumero(t) +
-           AgenciaInteira(4, "no código de barras") + ZerosAEsquerda(convenio, 6) + ZerosAEsquerda(nn, 6);
+    if (OnlyDigits(t.NossoNumero()).empty()) throw std::runtime_error(NomeDoTitulo(t) + ": o nosso número não tem dígitos");
+    return EscreveCampoLivre(kCredisisNossoNumero, t);
 }
 
-std::string TQkBancoCredisis::CampoLivre(const TQkTitulo& t) { return "00000" + TextoNossoNumero(t); }
+std::string TQkBancoCredisis::CampoLivre(const TQkTitulo& t) { return EscreveCampoLivre(kCredisisCampoLivre, t); }
 
 std::string TQkBancoCredisis::TextoAgenciaCodigoCedente(const TQkTitulo&) const {
     const TQkCedente& c = Cedente();

@@ -11,8 +11,8 @@ public:
     static const layout::Registros240 kRegistros240;
     QK_SOBREPOE(TextoDataMulta, TextoValorMoraJuros)
 
-    // The nosso número, and so the free field, carries the convênio in six digits.
-    static constexpr int kConvenioCodigoBarras = 6;
+    // its barcode's free field and the nosso número it carries (banks/Fabrica.h)
+    static const layout::CampoLivre kCampoLivre;
 
     QK_SOBREPOE(CalcularDigitoNossoNumero, TextoCodigoMulta, TextoCodigoDesconto, TextoCodigoMora, CampoLivre,
                 TextoNossoNumero, TextoAgenciaCodigoCedente, TextoCarteira, GerarRegistroHeader400,

@@ -147,11 +147,40 @@ static_assert(layout::Tiles(kHsbcDetalhe, 400));
 namespace {
 // What the bank takes beyond branch and account, as its contract names it.
 constexpr NecessidadeBanco kNecessidadesHSBC[] = {
-    {.campo = CampoBanco::CodigoCedente, .rotulo = "Código do Beneficiário", .minimo = 1, .maximo = 7},
-    {.campo = CampoBanco::Convenio, .rotulo = "Convênio", .minimo = 1, .maximo = 5, .obrigatorio = false},
+    {.campo = CampoBanco::CodigoCedente, .rotulo = "Código do Beneficiário", .minimo = 1},
+    {.campo = CampoBanco::Convenio, .rotulo = "Convênio", .minimo = 1, .obrigatorio = false},
 };
 constexpr const char* kCarteirasHSBC[] = {"CSB", "CNR"};
+
+// Carteira CSB: the printed nosso número's last eleven, the agency, the account and its two-digit
+// digit, zeros and "1".
+constexpr auto kHsbcCampoLivreCsb = std::to_array<RemessaField>({
+    QK_L_EXATO("nosso numero", 1, 11, Ultimos(ZerosAEsquerda(r.banco.TextoNossoNumero(T(r)), 13), largura)),
+    QK_L_AGENCIA(12, 4),
+    QK_L_CONTA(16, 5),
+    QK_L_EXATO("digito da conta", 21, 2, ZerosAEsquerda(OnlyDigits(C(r).ContaDigito), largura)),
+    QK_R_ZEROS(23, 2),
+    QK_R_CONST("produto", 25, 1, "1"),
+});
+// Carteira CNR: the beneficiary code, the nosso número, the due date as a Julian day and "2".
+constexpr auto kHsbcCampoLivreCnr = std::to_array<RemessaField>({
+    QK_L_DO_CEDENTE(CodigoCedente, "codigo do beneficiario", 1, 7,
+                    r.banco.CodigoCedenteInteiro(largura, "no código de barras")),
+    QK_L_EXATO("nosso numero", 8, 13, ZerosAEsquerda(Ultimos(T(r).NossoNumero(), largura), largura)),
+    QK_L_EXATO("vencimento", 21, 4, TQkBancoHSBC::DataJuliana(T(r).Vencimento())),
+    QK_R_CONST("produto", 25, 1, "2"),
+});
+static_assert(layout::Tiles(kHsbcCampoLivreCsb, 25) && layout::Tiles(kHsbcCampoLivreCnr, 25));
+// The CSB nosso número of a number of up to five digits, before its digit: the convênio and the number.
+constexpr auto kHsbcNossoNumeroConvenio = std::to_array<RemessaField>({
+    QK_L_DO_CEDENTE(Convenio, "convenio", 1, 5, r.banco.ConvenioInteiro(largura, "no nosso número")),
+    QK_L_EXATO("numero", 6, 5, Ultimos(T(r).NossoNumero(), largura)),
+});
+static_assert(layout::Tiles(kHsbcNossoNumeroConvenio, 10));
 } // namespace
+
+constexpr layout::CampoLivre TQkBancoHSBC::kCampoLivre{
+    .campos = kHsbcCampoLivreCsb, .outro = kHsbcCampoLivreCnr, .nossoNumero = kHsbcNossoNumeroConvenio};
 
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoHSBC{
@@ -194,8 +223,9 @@ std::string TQkBancoHSBC::CalcularDigitoNossoNumero(const TQkTitulo& t) {
 std::string TQkBancoHSBC::TextoNossoNumero(const TQkTitulo& t) {
     if (!Csb(t)) return t.NossoNumero() + "-" + CalcularDigitoNossoNumero(t);
     const std::string& nn = t.NossoNumero();
-    const std::string base =
-        nn.size() <= 5 ? ConvenioInteiro(5, "no nosso número") + Ultimos(nn, 5) : Ultimos(nn, 10);
+    const std::string base = nn.size() <= static_cast<size_t>(kHsbcNossoNumeroConvenio.back().size)
+                                 ? EscreveCampoLivre(kHsbcNossoNumeroConvenio, t)
+                                 : Ultimos(nn, 10);
     return Ultimos(base, 10) + std::to_string(WeightedModulus(base, 2, 7, kMod11).digit);
 }
 
@@ -212,13 +242,7 @@ std::string TQkBancoHSBC::CampoLivre(const TQkTitulo& t) {
     const std::string& carteira = t.Carteira();
     if (carteira != "CSB" && carteira != "CNR")
         throw std::runtime_error("Carteira Inválida.\r\nUtilize \"CSB\", \"CNR\", \"1\" ou \"2\"");
-    const std::string impresso = TextoNossoNumero(t);
-    const TQkCedente& c = Cedente();
-    if (carteira == "CSB")
-        return Ultimos(ZerosAEsquerda(impresso, 13), 11) + AgenciaInteira(4, "no código de barras") +
-               ContaInteira(5, false, "no código de barras") + ZerosAEsquerda(OnlyDigits(c.ContaDigito), 2) + "00" + "1";
-    return CodigoCedenteInteiro(7, "no código de barras") + ZerosAEsquerda(Ultimos(t.NossoNumero(), 13), 13) +
-           DataJuliana(t.Vencimento()) + "2";
+    return EscreveCampoLivre(carteira == "CSB" ? kCampoLivre.campos : kCampoLivre.outro, t);
 }
 
 std::string TQkBancoHSBC::Complemento(const TQkTitulo& t, const std::string& ocorrencia) {

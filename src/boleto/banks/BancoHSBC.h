@@ -83,6 +83,9 @@ inline constexpr std::array<MotivoRow, 25> kMotivosEntradaConfirmadaHSBC{{
 class TQkBancoHSBC : public TQkBancoClass {
 public:
     explicit TQkBancoHSBC(const OrigemDoLayout& origem);
+    // its barcode's free field, of carteira CSB and of CNR, and the nosso número that carries the
+    // convênio (banks/Fabrica.h)
+    static const layout::CampoLivre kCampoLivre;
 
     std::string CalcularDigitoNossoNumero(const TQkTitulo& t) override;
     int TamanhoMaximoNossoNumero(const std::string& carteira, const std::string& nossoNumero,

@@ -139,7 +139,22 @@ static_assert(layout::Tiles(kNordesteHeader, 400));
 const RemessaRecord kNordesteDetalheRecord{"detalhe", 400, kNordesteDetalhe};
 static_assert(layout::Tiles(kNordesteDetalhe, 400));
 
+// The agency, the account and its digit, the nosso número and its digit, the carteira's code and
+// zeros: a carteira of other than two characters, or a title without nosso número, leaves the free
+// field short, and the engine refuses it naming the title.
+constexpr auto kNordesteCampoLivre = std::to_array<RemessaField>({
+    QK_L_AGENCIA(1, 4),
+    QK_L_CONTA(5, 7),
+    QK_L_EXATO("digito da conta", 12, 1, C(r).ContaDigito.empty() ? std::string("0") : Utf8Copy(C(r).ContaDigito, 1, 1)),
+    QK_L_EXATO("nosso numero", 13, 7, T(r).NossoNumero()),
+    QK_L_EXATO("digito do nosso numero", 20, 1, r.banco.CalcularDigitoNossoNumero(T(r))),
+    QK_L_EXATO("carteira", 21, 2, TQkBancoNordeste::CodigoCarteira(T(r).Carteira())),
+    QK_R_ZEROS(23, 3),
+});
+static_assert(layout::Tiles(kNordesteCampoLivre, 25));
 } // namespace
+
+constexpr layout::CampoLivre TQkBancoNordeste::kCampoLivre{kNordesteCampoLivre};
 
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoNordeste{
@@ -170,14 +185,7 @@ std::string TQkBancoNordeste::CodigoCarteira(const std::string& carteira) {
     return carteira;
 }
 
-// A carteira of other than two characters, or a title without nosso número, leaves the
-// free field short, and the engine refuses it naming the title.
-std::string TQkBancoNordeste::CampoLivre(const TQkTitulo& t) {
-    const TQkCedente& c = Cedente();
-    return AgenciaInteira(4, "no código de barras") + ContaInteira(7, false, "no código de barras") +
-           (c.ContaDigito.empty() ? std::string("0") : Utf8Copy(c.ContaDigito, 1, 1)) + t.NossoNumero() +
-           CalcularDigitoNossoNumero(t) + CodigoCarteira(t.Carteira()) + "000";
-}
+std::string TQkBancoNordeste::CampoLivre(const TQkTitulo& t) { return EscreveCampoLivre(kNordesteCampoLivre, t); }
 
 std::string TQkBancoNordeste::TextoNossoNumero(const TQkTitulo& t) {
     return t.NossoNumero() + "-" + CalcularDigitoNossoNumero(t);

@@ -7,6 +7,8 @@ namespace qk::boleto {
 class TQkBancoNordeste : public TQkBancoClass {
 public:
     explicit TQkBancoNordeste(const OrigemDoLayout& origem);
+    // its barcode's free field (banks/Fabrica.h)
+    static const layout::CampoLivre kCampoLivre;
 
     QK_SOBREPOE(CalcularDigitoNossoNumero, CampoLivre, TextoNossoNumero, TextoAgenciaCodigoCedente, TextoCarteira,
                 GerarRegistroHeader400, GerarRegistroDetalhe400, CodOcorrenciaToTipo, CodigoMotivoRejeicaoDescricao,

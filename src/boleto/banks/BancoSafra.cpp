@@ -223,8 +223,12 @@ CodeTables TQkBancoSafra::Tabelas() {
     return t;
 }
 
-std::string TQkBancoSafra::Agencia5() const { return AgenciaInteira(5, "no boleto nem nas remessas"); }
-std::string TQkBancoSafra::Conta8() const { return ContaInteira(8, false, "no boleto nem nas remessas"); }
+std::string TQkBancoSafra::Agencia5() const {
+    return AgenciaInteira(layout::LarguraDe(safra::kCampoLivre, layout::DoCedente::Agencia), "no boleto nem nas remessas");
+}
+std::string TQkBancoSafra::Conta8() const {
+    return ContaInteira(layout::LarguraDe(safra::kCampoLivre, layout::DoCedente::Conta), false, "no boleto nem nas remessas");
+}
 std::string TQkBancoSafra::DigitoConta1() const {
     return Cedente().ContaDigito.empty() ? std::string("0") : Cedente().ContaDigito;
 }
@@ -238,7 +242,7 @@ std::string TQkBancoSafra::TextoDigitoNossoNumero() {
 }
 
 std::string TQkBancoSafra::CampoLivre(const TQkTitulo& t) {
-    return "7" + Agencia5() + Conta8() + DigitoConta1().substr(0, 1) + PadLeft(Ultimos(t.NossoNumero(), 9), 9, '0') + "2";
+    return EscreveCampoLivre(safra::kCampoLivre, t);
 }
 
 std::string TQkBancoSafra::TextoNossoNumero(const TQkTitulo& t) { return PadLeft(Ultimos(t.NossoNumero(), 9), 9, '0'); }

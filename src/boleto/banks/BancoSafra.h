@@ -1,5 +1,8 @@
 #pragma once
 #include "boleto/BancoClass.h"
+#include "boleto/layout/RemessaCampos.h"
+
+#include <array>
 
 namespace qk::boleto {
 
@@ -9,6 +12,8 @@ public:
     explicit TQkBancoSafra(const OrigemDoLayout& origem);
     // its CNAB 240 records (banks/Fabrica.h)
     static const layout::Registros240 kRegistros240;
+    // its barcode's free field, whose agency and account the boleto and the records carry too (banks/Fabrica.h)
+    static const layout::CampoLivre kCampoLivre;
 
     QK_SOBREPOE(BaseDigitoNossoNumero, CodigoTipoAvalista, TextoDigitoNossoNumero, CampoLivre, CodigoEspecieDoc,
                 CodigoTipoSacado, CodigosInstrucao, TextoCodigoMora, TextoCodigoMulta, TextoDataMulta,
@@ -20,7 +25,7 @@ public:
 
     // The remittance number the last header was written with; the CNAB 400 details and trailer repeat it.
     int NumeroRemessa = 0;
-    // Branch of five (its last five), account of eight and the account's digit ("0" when none).
+    // Branch, account and the account's digit ("0" when none), as the free field carries them.
     std::string Agencia5() const;
     std::string Conta8() const;
     std::string DigitoConta1() const;
@@ -30,5 +35,19 @@ public:
 private:
     static CodeTables Tabelas();
 };
+
+namespace safra {
+// "7", the agency (five), the account (eight) and its digit, the nosso número's last nine and "2".
+inline constexpr auto kCampoLivre = std::to_array<layout::RemessaField>({
+    QK_R_CONST("sistema", 1, 1, "7"),
+    QK_L_DO_CEDENTE(Agencia, "agencia", 2, 5, r.banco.AgenciaInteira(largura, "no boleto nem nas remessas")),
+    QK_L_DO_CEDENTE(Conta, "conta", 7, 8, r.banco.ContaInteira(largura, false, "no boleto nem nas remessas")),
+    QK_L_EXATO("digito da conta", 15, 1, static_cast<const TQkBancoSafra&>(r.banco).DigitoConta1().substr(0, largura)),
+    QK_L_EXATO("nosso numero", 16, 9, PadLeft(Ultimos(layout::T(r).NossoNumero(), largura), largura, '0')),
+    QK_R_CONST("tipo de cobranca", 25, 1, "2"),
+});
+static_assert(layout::Tiles(kCampoLivre, 25));
+} // namespace safra
+inline constexpr layout::CampoLivre TQkBancoSafra::kCampoLivre{safra::kCampoLivre};
 
 } // namespace qk::boleto

@@ -14,14 +14,7 @@
 
 namespace qk::boleto {
 
-namespace {
-
-using namespace layout::nomes_remessa;
-
-
-
-// One field of the check digit's or the free field's text: digits only, else refused naming title and field.
-std::string Digitos(const std::string& valor, size_t n, const char* campo, const TQkTitulo& t) {
+std::string bancoob::Digitos(const std::string& valor, size_t n, const char* campo, const TQkTitulo& t) {
     const size_t nz = valor.find_first_not_of('0');
     const std::string significativo = nz == std::string::npos ? std::string() : valor.substr(nz);
     if (!IsDigits(ZerosAEsquerda(significativo, n)))
@@ -33,9 +26,15 @@ std::string Digitos(const std::string& valor, size_t n, const char* campo, const
     return ZerosAEsquerda(significativo, n);
 }
 
-std::string Parcela(const TQkTitulo& t, int largura) {
+std::string bancoob::Parcela(const TQkTitulo& t, int largura) {
     return PadLeft(std::to_string(t.Parcela < 1 ? 1 : t.Parcela), largura, '0');
 }
+
+namespace {
+
+using namespace layout::nomes_remessa;
+using bancoob::Digitos;
+using bancoob::Parcela;
 
 // The remittance codes; 31 reads back as "outras ocorrências".
 constexpr auto kSicoobRemessa400 = std::to_array<OcorrenciaRow>({
@@ -151,7 +150,7 @@ static_assert(layout::Tiles(kSicoobDetail, 400));
 namespace {
 // What the bank takes beyond branch and account, as its contract names it.
 constexpr NecessidadeBanco kNecessidadesSicoob[] = {
-    {.campo = CampoBanco::CodigoCedente, .rotulo = "Código do Beneficiário", .minimo = 1, .maximo = 7},
+    {.campo = CampoBanco::CodigoCedente, .rotulo = "Código do Beneficiário", .minimo = 1},
     {.campo = CampoBanco::Modalidade, .rotulo = "Modalidade", .minimo = 1, .maximo = 2, .obrigatorio = false},
 };
 constexpr const char* kCarteirasSicoob[] = {"1", "3"};
@@ -195,10 +194,7 @@ std::string TQkBancoob::CalcularDigitoNossoNumero(const TQkTitulo& t) {
 
 std::string TQkBancoob::CampoLivre(const TQkTitulo& t) {
     if (t.Carteira() != "1" && t.Carteira() != "3") throw std::runtime_error("Carteira Inválida.\r\nUtilize \"1\" ou \"3\".");
-    const TQkCedente& c = Cedente();
-    return t.Carteira() + AgenciaInteira(4, "no código de barras") + Digitos(Trim(c.Modalidade), 2, "modalidade", t) +
-           Digitos(Trim(c.CodigoCedente), 7, "código do beneficiário", t) +
-           ZerosAEsquerda((t.NossoNumero() + CalcularDigitoNossoNumero(t)).substr(0, 8), 8) + Parcela(t, 3).substr(0, 3);
+    return EscreveCampoLivre(bancoob::kCampoLivre, t);
 }
 
 std::string TQkBancoob::TextoNossoNumero(const TQkTitulo& t) { return t.NossoNumero() + "-" + CalcularDigitoNossoNumero(t); }

@@ -1,7 +1,33 @@
 #pragma once
 #include "boleto/BancoClass.h"
+#include "boleto/layout/RemessaCampos.h"
+
+#include <array>
 
 namespace qk::boleto {
+
+namespace bancoob {
+// One field of the check digit's or the free field's text: its significant digits in `n`, else
+// refused naming title and field.
+std::string Digitos(const std::string& valor, size_t n, const char* campo, const TQkTitulo& t);
+// The title's instalment (1 where it has none) in `largura` digits.
+std::string Parcela(const TQkTitulo& t, int largura);
+
+// The carteira, the agency, the modality, the beneficiary code, the nosso número with its digit and the
+// instalment.
+inline constexpr auto kCampoLivre = std::to_array<layout::RemessaField>({
+    QK_L_EXATO("carteira", 1, 1, layout::T(r).Carteira()),
+    QK_L_AGENCIA(2, 4),
+    QK_L_DO_CEDENTE(Modalidade, "modalidade", 6, 2, Digitos(Trim(layout::C(r).Modalidade), largura, "modalidade", layout::T(r))),
+    QK_L_DO_CEDENTE(CodigoCedente, "codigo do beneficiario", 8, 7,
+                    Digitos(Trim(layout::C(r).CodigoCedente), largura, "código do beneficiário", layout::T(r))),
+    QK_L_EXATO("nosso numero", 15, 8,
+               ZerosAEsquerda((layout::T(r).NossoNumero() + r.banco.CalcularDigitoNossoNumero(layout::T(r))).substr(0, largura),
+                              largura)),
+    QK_L_EXATO("parcela", 23, 3, Parcela(layout::T(r), largura).substr(0, largura)),
+});
+static_assert(layout::Tiles(kCampoLivre, 25));
+} // namespace bancoob
 
 // Bancoob/Sicoob, bank 756.
 class TQkBancoob : public TQkBancoClass {
@@ -9,6 +35,8 @@ public:
     explicit TQkBancoob(const OrigemDoLayout& origem);
     // its CNAB 240 records (banks/Fabrica.h)
     static const layout::Registros240 kRegistros240;
+    // its barcode's free field (banks/Fabrica.h)
+    static constexpr layout::CampoLivre kCampoLivre{bancoob::kCampoLivre};
     std::string TextoValorMoraJuros(int tamanho, const TQkTitulo& t) const override;
 
     QK_SOBREPOE(CalcularDigitoNossoNumero, CodigoTipoAvalista, CodigoCaracTitulo, TextoDataMulta, TextoCodigoMulta,

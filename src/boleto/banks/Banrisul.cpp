@@ -190,12 +190,7 @@ TQkBanrisul::TQkBanrisul(const OrigemDoLayout& origem) : TQkBancoClass(origem) {
 }
 
 std::string TQkBanrisul::CampoLivre(const TQkTitulo& t) {
-    const TQkCedente& c = Cedente();
-    const std::string agencia = AgenciaInteira(4, "no código de barras");
-    const std::string codigo = OnlyDigits(c.CodigoCedente);
-    const std::string livre = (c.ResponEmissao == TQkResponEmissao::tbCliEmite ? "2" : "1") + std::string("1") +
-                              agencia + (codigo.size() > 7 ? codigo.substr(0, 7) : PadLeft(codigo, 7, '0')) +
-                              PadLeft(t.NossoNumero(), 8, '0') + "40";
+    const std::string livre = EscreveCampoLivre(banrisul::kChave, t);
     return livre + DigitosMod10Mod11(livre, "agência, código do beneficiário e nosso número");
 }
 
@@ -208,7 +203,7 @@ std::string TQkBanrisul::TextoAgenciaCodigoCedente(const TQkTitulo&) const {
     const TQkCedente& c = Cedente();
     const std::string& codigo = c.CodigoCedente;
     auto part = [&](size_t from, size_t n) { return from < codigo.size() ? codigo.substr(from, n) : std::string(); };
-    return AgenciaInteira(4, "no boleto") + (c.AgenciaDigito.empty() ? "" : "-" + c.AgenciaDigito) + "/" + part(0, 6) + "." +
+    return AgenciaInteira(layout::LarguraDe(banrisul::kChave, layout::DoCedente::Agencia), "no boleto") + (c.AgenciaDigito.empty() ? "" : "-" + c.AgenciaDigito) + "/" + part(0, 6) + "." +
            part(6, 1) + "." + part(7, 2);
 }
 

@@ -227,9 +227,9 @@ constexpr LargurasNosRegistros NoCampoLivre(int forma) {
     LargurasNosRegistros l;
     if constexpr (detail::TemCampoLivre<Bank>) {
         const CampoLivre& c = Bank::kCampoLivre;
-        const std::span<const RemessaField> formas[] = {c.campos, c.outro, c.convenioCurto, c.boleto};
+        const std::span<const RemessaField> formas[] = {c.campos, c.outro, c.nossoNumero, c.convenioCurto, c.boleto};
         for (std::size_t i = 0; i < std::size(formas); ++i)
-            if (forma == 0 ? i < 2 : i == static_cast<std::size_t>(forma) + 1)
+            if (forma == 0 ? i < 3 : i == static_cast<std::size_t>(forma) + 2)
                 for (const RemessaField& f : formas[i]) detail::Menor(l, f);
     }
     return l;

@@ -36,6 +36,8 @@ struct CampoLivre {
     std::span<const RemessaField> campos;            // its 25 places (or the key its check digits close)
     std::span<const RemessaField> outro = {};        // another form, that the title's carteira chooses
     std::span<const RemessaField> convenioCurto = {}; // the form only a convênio of under seven digits writes
+    // the nosso número's rows, where the free field carries it with a setting of the beneficiary in it
+    std::span<const RemessaField> nossoNumero = {};
     // the printed agency and code, where the boleto carries them in places the free field does not
     std::span<const RemessaField> boleto = {};
 };
