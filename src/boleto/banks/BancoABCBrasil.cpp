@@ -240,7 +240,7 @@ constexpr NecessidadeBanco kNecessidadesABC[] = {
     {.campo = CampoBanco::CodigoTransmissao, .rotulo = "Código de Transmissão", .minimo = 15, .maximo = 20, .soExtremos = true},
     {.campo = CampoBanco::Convenio, .rotulo = "Convênio", .minimo = 1, .maximo = 20},
     {.campo = CampoBanco::Modalidade, .rotulo = "Modalidade", .minimo = 3, .maximo = 3},
-    {.campo = CampoBanco::Operacao, .rotulo = "Operação", .minimo = 7, .maximo = 7},
+    {.campo = CampoBanco::Operacao, .rotulo = "Operação", .minimo = 7},
 };
 } // namespace
 
@@ -261,6 +261,17 @@ constexpr layout::Registros240 TQkBancoABCBrasil::kRegistros240{
 };
 
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
+// The agency, the modalidade and the operação (ten digits together), the nosso número and its digit.
+constexpr auto kAbcCampoLivre = std::to_array<layout::RemessaField>({
+    QK_L_AGENCIA(1, 4),
+    QK_L_DO_CEDENTE(Modalidade, "modalidade", 5, 3, layout::C(r).Modalidade),
+    QK_L_DO_CEDENTE(Operacao, "operacao", 8, 7, layout::C(r).Operacao),
+    QK_L_EXATO("nosso numero", 15, 10, layout::T(r).NossoNumero()),
+    QK_L_EXATO("digito do nosso numero", 25, 1, r.banco.CalcularDigitoNossoNumero(layout::T(r))),
+});
+static_assert(layout::Tiles(kAbcCampoLivre, 25));
+constexpr layout::CampoLivre TQkBancoABCBrasil::kCampoLivre{kAbcCampoLivre};
+
 extern constexpr BancoRow kBancoABCBrasil{
     .tipo = TQkTipoCobranca::cobBancoABCBrasil, .numero = 246, .make = &Fabrica<TQkBancoABCBrasil>,
     .remessa400 = true, .remessa240 = true, .retorno240 = true, .nomeNaTela = "ABC Brasil",
@@ -293,12 +304,12 @@ std::string TQkBancoABCBrasil::CalcularDigitoNossoNumero(const TQkTitulo& t) {
 // Agency, modality and operation (ten digits between them), nosso número and its digit.
 std::string TQkBancoABCBrasil::CampoLivre(const TQkTitulo& t) {
     const std::string modalidadeOperacao = Cedente().Modalidade + Cedente().Operacao;
-    if (modalidadeOperacao.size() != 10 || !IsDigits(modalidadeOperacao))
-        throw std::runtime_error(NomeDoTitulo(t) +
-                                 ": a modalidade e a operação do cedente devem ter 10 dígitos juntas: \"" +
-                                 modalidadeOperacao + "\"");
-    return PadLeft(OnlyDigits(Cedente().Agencia()), 4, '0') + modalidadeOperacao + t.NossoNumero() +
-           CalcularDigitoNossoNumero(t);
+    const size_t juntas = static_cast<size_t>(layout::LarguraDe(kAbcCampoLivre, layout::DoCedente::Modalidade) +
+                                              layout::LarguraDe(kAbcCampoLivre, layout::DoCedente::Operacao));
+    if (modalidadeOperacao.size() != juntas || !IsDigits(modalidadeOperacao))
+        throw std::runtime_error(NomeDoTitulo(t) + ": a modalidade e a operação do cedente devem ter " +
+                                 std::to_string(juntas) + " dígitos juntas: \"" + modalidadeOperacao + "\"");
+    return EscreveCampoLivre(kAbcCampoLivre, t);
 }
 
 std::string TQkBancoABCBrasil::TextoNossoNumero(const TQkTitulo& t) {

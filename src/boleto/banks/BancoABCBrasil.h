@@ -7,6 +7,8 @@ namespace qk::boleto {
 class TQkBancoABCBrasil : public TQkBancoClass {
 public:
     explicit TQkBancoABCBrasil(const OrigemDoLayout& origem);
+    // its barcode's free field (banks/Fabrica.h)
+    static const layout::CampoLivre kCampoLivre;
     // its CNAB 240 records (banks/Fabrica.h)
     static const layout::Registros240 kRegistros240;
 

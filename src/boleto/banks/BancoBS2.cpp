@@ -150,10 +150,8 @@ const layout::RetornoLayout kBS2Layout{.length = 400,
                                        .outroBanco = &layout::OutroBancoComEspaco};
 
 // The free field carries the beneficiary code in ten digits.
-constexpr int kCodigoCedenteBS2 = 10;
 constexpr NecessidadeBanco kNecessidadesBS2[] = {
-    {.campo = CampoBanco::CodigoCedente, .rotulo = "Código do Cedente", .minimo = 1, .maximo = kCodigoCedenteBS2,
-     .obrigatorio = false},
+    {.campo = CampoBanco::CodigoCedente, .rotulo = "Código do Cedente", .minimo = 1, .obrigatorio = false},
 };
 
 } // namespace
@@ -162,6 +160,16 @@ constexpr NecessidadeBanco kNecessidadesBS2[] = {
 constexpr EspecieRow kBS2Especies[] = {{"DM", "09"}};
 
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
+// "001", the beneficiary code, the printed nosso número and "8".
+constexpr auto kBs2CampoLivre = std::to_array<layout::RemessaField>({
+    QK_R_CONST("produto", 1, 3, "001"),
+    QK_L_DO_CEDENTE(CodigoCedente, "codigo do cedente", 4, 10, r.banco.CodigoCedenteInteiro(largura, "no código de barras")),
+    QK_L_EXATO("nosso numero", 14, 11, r.banco.TextoNossoNumero(layout::T(r))),
+    QK_R_CONST("constante", 25, 1, "8"),
+});
+static_assert(layout::Tiles(kBs2CampoLivre, 25));
+constexpr layout::CampoLivre TQkBancoBS2::kCampoLivre{kBs2CampoLivre};
+
 extern constexpr BancoRow kBancoBS2{
     .tipo = TQkTipoCobranca::cobBS2, .numero = 218, .make = &Fabrica<TQkBancoBS2>, .remessa400 = true,
     .retorno400 = true, .nomeNaTela = "Banco BS2", .necessidades = kNecessidadesBS2,
@@ -191,7 +199,7 @@ std::string TQkBancoBS2::TextoNossoNumero(const TQkTitulo& t) {
 }
 
 std::string TQkBancoBS2::CampoLivre(const TQkTitulo& t) {
-    return "001" + CodigoCedenteInteiro(kCodigoCedenteBS2, "no código de barras") + TextoNossoNumero(t) + "8";
+    return EscreveCampoLivre(kBs2CampoLivre, t);
 }
 
 std::string TQkBancoBS2::TextoAgenciaCodigoCedente(const TQkTitulo&) const {

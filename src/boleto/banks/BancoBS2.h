@@ -7,6 +7,8 @@ namespace qk::boleto {
 class TQkBancoBS2 : public TQkBancoClass {
 public:
     explicit TQkBancoBS2(const OrigemDoLayout& origem);
+    // its barcode's free field (banks/Fabrica.h)
+    static const layout::CampoLivre kCampoLivre;
 
     QK_SOBREPOE(CalcularDigitoNossoNumero, CampoLivre, TextoNossoNumero, TextoAgenciaCodigoCedente,
                 NomeArquivoRemessa, GerarRegistroHeader400, GerarRegistroDetalhe400, GerarRegistroTrailler400,

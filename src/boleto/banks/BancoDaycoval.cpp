@@ -211,12 +211,23 @@ const layout::RetornoLayout kDaycovalRetornoLayout{.length = 400,
 namespace {
 // What the bank takes beyond branch and account, as its contract names it.
 constexpr NecessidadeBanco kNecessidadesDaycoval[] = {
-    {.campo = CampoBanco::Operacao, .rotulo = "Operação", .minimo = 7, .maximo = 7},
+    {.campo = CampoBanco::Operacao, .rotulo = "Operação", .minimo = 7},
     kCodigoEmpresa400,
 };
 } // namespace
 
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
+// The agency, the carteira, the operação, the nosso número in ten digits and its digit.
+constexpr auto kDaycovalCampoLivre = std::to_array<layout::RemessaField>({
+    QK_L_EXATO("agencia", 1, 4, layout::C(r).Agencia()),
+    QK_L_EXATO("carteira", 5, 3, layout::T(r).Carteira()),
+    QK_L_DO_CEDENTE(Operacao, "operacao", 8, 7, layout::C(r).Operacao),
+    QK_L_EXATO("nosso numero", 15, 10, Daycoval10(layout::T(r))),
+    QK_L_EXATO("digito do nosso numero", 25, 1, r.banco.CalcularDigitoNossoNumero(layout::T(r))),
+});
+static_assert(layout::Tiles(kDaycovalCampoLivre, 25));
+constexpr layout::CampoLivre TQkBancoDaycoval::kCampoLivre{kDaycovalCampoLivre};
+
 extern constexpr BancoRow kBancoDaycoval{
     .tipo = TQkTipoCobranca::cobDaycoval, .numero = 707, .make = &Fabrica<TQkBancoDaycoval>, .remessa400 = true,
     .retorno400 = true, .nomeNaTela = "Daycoval", .necessidades = kNecessidadesDaycoval,
@@ -245,10 +256,11 @@ std::string TQkBancoDaycoval::CalcularDigitoNossoNumero(const TQkTitulo& t) {
 // Agency, carteira, the beneficiary's seven-digit operation, the nosso número and its digit.
 std::string TQkBancoDaycoval::CampoLivre(const TQkTitulo& t) {
     const std::string& operacao = Cedente().Operacao;
-    if (operacao.size() != 7 || !IsDigits(operacao))
-        throw std::runtime_error(NomeDoTitulo(t) +
-                                 ": o Daycoval pede a operação do cedente em 7 dígitos: \"" + operacao + "\"");
-    return Cedente().Agencia() + t.Carteira() + operacao + Daycoval10(t) + CalcularDigitoNossoNumero(t);
+    const size_t largura = static_cast<size_t>(layout::LarguraDe(kDaycovalCampoLivre, layout::DoCedente::Operacao));
+    if (operacao.size() != largura || !IsDigits(operacao))
+        throw std::runtime_error(NomeDoTitulo(t) + ": o Daycoval pede a operação do cedente em " +
+                                 std::to_string(largura) + " dígitos: \"" + operacao + "\"");
+    return EscreveCampoLivre(kDaycovalCampoLivre, t);
 }
 
 OccurrenceKind TQkBancoDaycoval::CodOcorrenciaRemessaToTipo(int codigo) const {

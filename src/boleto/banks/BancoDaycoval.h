@@ -7,6 +7,8 @@ namespace qk::boleto {
 class TQkBancoDaycoval : public TQkBancoClass {
 public:
     explicit TQkBancoDaycoval(const OrigemDoLayout& origem);
+    // its barcode's free field (banks/Fabrica.h)
+    static const layout::CampoLivre kCampoLivre;
 
     QK_SOBREPOE(BaseDigitoNossoNumero, CalcularDigitoNossoNumero, CampoLivre, CodOcorrenciaRemessaToTipo,
                 TextoNossoNumero, GerarRegistroHeader400, GerarRegistroDetalhe400, LerRetorno400,

@@ -197,9 +197,8 @@ const layout::RetornoLayout kInterLayout{.length = 400,
                                          .outroBanco = &layout::OutroBancoComEspaco};
 
 // The free field carries the beneficiary code in seven digits.
-constexpr int kCodigoCedenteInter = 7;
 constexpr NecessidadeBanco kNecessidadesInter[] = {
-    {.campo = CampoBanco::CodigoCedente, .rotulo = "Código do Cedente", .minimo = 1, .maximo = kCodigoCedenteInter},
+    {.campo = CampoBanco::CodigoCedente, .rotulo = "Código do Cedente", .minimo = 1},
 };
 
 } // namespace
@@ -208,6 +207,16 @@ constexpr NecessidadeBanco kNecessidadesInter[] = {
 constexpr EspecieRow kInterEspecies[] = {{"DM", "99"}};
 
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
+// The agency, the carteira, the beneficiary code and the nosso número in eleven digits.
+constexpr auto kInterCampoLivre = std::to_array<layout::RemessaField>({
+    QK_L_EXATO("agencia", 1, 4, layout::C(r).Agencia()),
+    QK_L_EXATO("carteira", 5, 3, layout::T(r).Carteira()),
+    QK_L_DO_CEDENTE(CodigoCedente, "codigo do cedente", 8, 7, r.banco.CodigoCedenteInteiro(largura, "no código de barras")),
+    QK_L_EXATO("nosso numero", 15, 11, ZerosAEsquerda(layout::T(r).NossoNumero(), largura)),
+});
+static_assert(layout::Tiles(kInterCampoLivre, 25));
+constexpr layout::CampoLivre TQkBancoInter::kCampoLivre{kInterCampoLivre};
+
 extern constexpr BancoRow kBancoInter{
     .tipo = TQkTipoCobranca::cobBancoInter, .numero = 77, .make = &Fabrica<TQkBancoInter>, .remessa400 = true,
     .retorno400 = true, .numeraArquivoPelaRemessa = true, .nomeNaTela = "Banco Inter", .necessidades = kNecessidadesInter,
@@ -228,8 +237,7 @@ TQkBancoInter::TQkBancoInter(const OrigemDoLayout& origem) : TQkBancoClass(orige
 std::string TQkBancoInter::CampoLivre(const TQkTitulo& t) {
     if (layout::detail::NumberOr(t.NossoNumero(), 0) == 0)
         throw std::runtime_error("Banco " + Nome + " Nosso Número não Informado");
-    return Cedente().Agencia() + t.Carteira() + CodigoCedenteInteiro(kCodigoCedenteInter, "no código de barras") +
-           ZerosAEsquerda(t.NossoNumero(), 11);
+    return EscreveCampoLivre(kInterCampoLivre, t);
 }
 
 // The nosso número's last digit is printed as its check digit.

@@ -7,6 +7,8 @@ namespace qk::boleto {
 class TQkBancoInter : public TQkBancoClass {
 public:
     explicit TQkBancoInter(const OrigemDoLayout& origem);
+    // its barcode's free field (banks/Fabrica.h)
+    static const layout::CampoLivre kCampoLivre;
 
     QK_SOBREPOE(CampoLivre, TextoNossoNumero, TextoAgenciaCodigoCedente, NomeArquivoRemessa, GerarRegistroHeader400,
                 GerarRegistroDetalhe400, GerarRegistroTrailler400, CodigoMotivoRejeicaoDescricao,

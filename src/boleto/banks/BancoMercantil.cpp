@@ -127,7 +127,7 @@ static_assert(layout::Tiles(kMercantilDetail, 400));
 namespace {
 // The free field and the detail carry the beneficiary code in nine digits.
 constexpr NecessidadeBanco kNecessidadesMercantil[] = {
-    {.campo = CampoBanco::CodigoCedente, .rotulo = "Código do Cedente", .minimo = 1, .maximo = 9},
+    {.campo = CampoBanco::CodigoCedente, .rotulo = "Código do Cedente", .minimo = 1},
 };
 } // namespace
 
@@ -135,6 +135,15 @@ constexpr NecessidadeBanco kNecessidadesMercantil[] = {
 constexpr EspecieRow kMercantilEspecies[] = {{"DM", "01"}};
 
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
+// The nosso número's field, the beneficiary code zero-filled on the right and whether a discount applies.
+constexpr auto kMercantilCampoLivre = std::to_array<layout::RemessaField>({
+    QK_L_EXATO("nosso numero", 1, 15, static_cast<TQkBancoMercantil&>(r.banco).MontarCampoNossoNumero(layout::T(r))),
+    QK_L_DO_CEDENTE(CodigoCedente, "codigo do cedente", 16, 9, PadRight(layout::C(r).CodigoCedente, largura, '0')),
+    QK_L_EXATO("desconto", 25, 1, layout::T(r).ValorDesconto > Money() ? "2" : "0"),
+});
+static_assert(layout::Tiles(kMercantilCampoLivre, 25));
+constexpr layout::CampoLivre TQkBancoMercantil::kCampoLivre{kMercantilCampoLivre};
+
 extern constexpr BancoRow kBancoMercantil{
     .tipo = TQkTipoCobranca::cobBancoMercantil, .numero = 389, .make = &Fabrica<TQkBancoMercantil>,
     .remessa400 = true, .retorno400 = true, .retorno240 = true, .nomeNaTela = "Banco Mercantil do Brasil",
@@ -174,8 +183,7 @@ std::string TQkBancoMercantil::TextoAgenciaCodigoCedente(const TQkTitulo&) const
 }
 
 std::string TQkBancoMercantil::CampoLivre(const TQkTitulo& t) {
-    return MontarCampoNossoNumero(t) + PadRight(Cedente().CodigoCedente, 9, '0') +
-           (t.ValorDesconto > Money() ? "2" : "0");
+    return EscreveCampoLivre(kMercantilCampoLivre, t);
 }
 
 void TQkBancoMercantil::GerarRegistroHeader400(int numeroRemessa, LineList& linhas) {

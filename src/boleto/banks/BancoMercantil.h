@@ -7,6 +7,8 @@ namespace qk::boleto {
 class TQkBancoMercantil : public TQkBancoClass {
 public:
     explicit TQkBancoMercantil(const OrigemDoLayout& origem);
+    // its barcode's free field (banks/Fabrica.h)
+    static const layout::CampoLivre kCampoLivre;
 
     QK_SOBREPOE(CalcularDigitoNossoNumero, TextoNossoNumero, TextoAgenciaCodigoCedente, CampoLivre,
                 GerarRegistroHeader400, GerarRegistroDetalhe400, GerarRegistroTrailler400)

@@ -170,12 +170,23 @@ CodeTables PineTabelas(); // BancoPineRetorno.cpp
 namespace {
 // What the bank takes beyond branch and account, as its contract names it.
 constexpr NecessidadeBanco kNecessidadesPine[] = {
-    {.campo = CampoBanco::Operacao, .rotulo = "Operação", .minimo = 7, .maximo = 7},
+    {.campo = CampoBanco::Operacao, .rotulo = "Operação", .minimo = 7},
     kCodigoEmpresa400,
 };
 } // namespace
 
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
+// The agency, the carteira, the operação's last seven digits, the nosso número and its digit.
+constexpr auto kPineCampoLivre = std::to_array<layout::RemessaField>({
+    QK_L_AGENCIA(1, 4),
+    QK_L_EXATO("carteira", 5, 3, layout::T(r).Carteira()),
+    QK_L_DO_CEDENTE(Operacao, "operacao", 8, 7, ZerosAEsquerda(Ultimos(layout::C(r).Operacao, largura), largura)),
+    QK_L_EXATO("nosso numero", 15, 10, layout::T(r).NossoNumero()),
+    QK_L_EXATO("digito do nosso numero", 25, 1, r.banco.CalcularDigitoNossoNumero(layout::T(r))),
+});
+static_assert(layout::Tiles(kPineCampoLivre, 25));
+constexpr layout::CampoLivre TQkBancoPine::kCampoLivre{kPineCampoLivre};
+
 extern constexpr BancoRow kBancoPine{
     .tipo = TQkTipoCobranca::cobBancoPine, .numero = 643,
     .porCarteira = {.carteira = 9, .tipo = TQkTipoCobranca::cobBancoPineBradesco}, .make = &Fabrica<TQkBancoPine>,
@@ -200,8 +211,7 @@ std::string TQkBancoPine::CalcularDigitoNossoNumero(const TQkTitulo& t) {
 }
 
 std::string TQkBancoPine::CampoLivre(const TQkTitulo& t) {
-    return AgenciaInteira(static_cast<size_t>(TamanhoAgencia), "no código de barras") + t.Carteira() +
-           ZerosAEsquerda(Ultimos(Cedente().Operacao, 7), 7) + t.NossoNumero() + CalcularDigitoNossoNumero(t);
+    return EscreveCampoLivre(kPineCampoLivre, t);
 }
 
 std::string TQkBancoPine::TextoNossoNumero(const TQkTitulo& t) {

@@ -7,6 +7,8 @@ namespace qk::boleto {
 class TQkBancoPine : public TQkBancoClass {
 public:
     explicit TQkBancoPine(const OrigemDoLayout& origem);
+    // its barcode's free field (banks/Fabrica.h)
+    static const layout::CampoLivre kCampoLivre;
 
     QK_SOBREPOE(LocalPagamento, CalcularDigitoNossoNumero, CampoLivre, TextoNossoNumero, TextoAgenciaCodigoCedente,
                 GerarRegistroHeader400, GerarRegistroDetalhe400, CodigoMotivoRejeicaoDescricao, LerRetorno400)

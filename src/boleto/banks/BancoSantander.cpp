@@ -181,8 +181,7 @@ std::string TQkBancoSantander::CampoLivre(const TQkTitulo& t) {
                                                                kCarteirasSantanderOferecidas.end()),
                                       ", ") +
                                  ".");
-    return "9" + CodigoCedenteInteiro(7, "no código de barras") + ZerosAEsquerda(t.NossoNumero() + CalcularDigitoNossoNumero(t), 13) + "0" +
-           ZerosAEsquerda(Trim(c.Modalidade), 3);
+    return EscreveCampoLivre(santander::kCampoLivre, t);
 }
 
 std::string TQkBancoSantander::CarteiraDoBanco(const TQkTitulo& t) {

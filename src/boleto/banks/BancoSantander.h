@@ -11,11 +11,24 @@ inline constexpr NecessidadeBanco kNecessidadesSantander[] = {
     // 15 or 20; the CNAB 240 headers' rows carry fewer
     {.campo = CampoBanco::CodigoTransmissao, .rotulo = "Código de Transmissão", .minimo = 15, .maximo = 20,
      .soExtremos = true},
-    {.campo = CampoBanco::CodigoCedente, .rotulo = "Código do Beneficiário", .minimo = 1, .maximo = 7},
+    {.campo = CampoBanco::CodigoCedente, .rotulo = "Código do Beneficiário", .minimo = 1},
     // the barcode's places 23-25: the carteira's code (101, 102, 201), which the bank refuses as 001
-    {.campo = CampoBanco::Modalidade, .rotulo = "Modalidade", .minimo = 1, .maximo = 3,
-     .codigos = kCarteirasSantanderOferecidas},
+    {.campo = CampoBanco::Modalidade, .rotulo = "Modalidade", .minimo = 1, .codigos = kCarteirasSantanderOferecidas},
 };
+
+namespace santander {
+// "9", the beneficiary code, the nosso número and its digit, "0" and the modalidade.
+inline constexpr auto kCampoLivre = std::to_array<layout::RemessaField>({
+    QK_R_CONST("sistema", 1, 1, "9"),
+    QK_L_DO_CEDENTE(CodigoCedente, "codigo do beneficiario", 2, 7,
+                    r.banco.CodigoCedenteInteiro(largura, "no código de barras")),
+    QK_L_EXATO("nosso numero", 9, 13,
+               ZerosAEsquerda(layout::T(r).NossoNumero() + r.banco.CalcularDigitoNossoNumero(layout::T(r)), largura)),
+    QK_R_CONST("iof", 22, 1, "0"),
+    QK_L_DO_CEDENTE(Modalidade, "modalidade", 23, 3, ZerosAEsquerda(Trim(layout::C(r).Modalidade), largura)),
+});
+static_assert(layout::Tiles(kCampoLivre, 25));
+} // namespace santander
 // The modalidade a carteira (101, 102, 201 or its one-digit code) names: its own code; none for another.
 const char* ModalidadeDaCarteiraSantander(std::string_view carteira);
 // The modalidade the barcode carries is the carteira's code: one that names another carteira than the
@@ -32,6 +45,8 @@ public:
     explicit TQkBancoSantander(const OrigemDoLayout& origem);
     // its CNAB 240 records (banks/Fabrica.h)
     static const layout::Registros240 kRegistros240;
+    // its barcode's free field, Sofisa's too (banks/Fabrica.h)
+    static constexpr layout::CampoLivre kCampoLivre{santander::kCampoLivre};
 
     QK_SOBREPOE(BaseDigitoNossoNumero, CampoLivre, CodigoEspecieDoc, CodigosInstrucao, CodigoCaracTitulo,
                 CodOcorrenciaRemessaToTipo, TextoNossoNumero, TextoAgenciaCodigoCedente, TextoCarteira,

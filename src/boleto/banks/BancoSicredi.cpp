@@ -338,8 +338,8 @@ bool AvalistaCompleto(const TQkSacadoAvalista& a) {
 namespace {
 // What the bank takes beyond branch and account, as its contract names it.
 constexpr NecessidadeBanco kNecessidadesSicredi[] = {
-    {.campo = CampoBanco::CodigoCedente, .rotulo = "Código do Beneficiário", .minimo = 5, .maximo = 5},
-    {.campo = CampoBanco::Posto, .rotulo = "Posto", .minimo = 1, .maximo = 2},
+    {.campo = CampoBanco::CodigoCedente, .rotulo = "Código do Beneficiário", .minimo = 5},
+    {.campo = CampoBanco::Posto, .rotulo = "Posto", .minimo = 1},
 };
 } // namespace
 
@@ -360,6 +360,24 @@ constexpr layout::Registros240 TQkBancoSicredi::kRegistros240{
 };
 
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
+// The key before its check digit: the modality, "1", the nosso número's digits, the agency, the posto,
+// the beneficiary code and "10".
+constexpr auto kSicrediChave = std::to_array<layout::RemessaField>({
+    QK_L_EXATO("modalidade", 1, 1,
+               Trim(layout::C(r).Modalidade).empty() ? std::string("1") : Trim(layout::C(r).Modalidade).substr(0, largura)),
+    QK_R_CONST("constante", 2, 1, "1"),
+    QK_L_EXATO("nosso numero", 3, 9, static_cast<TQkBancoSicredi&>(r.banco).DigitosNossoNumero(layout::T(r))),
+    QK_L_AGENCIA(12, 4),
+    QK_L_DO_CEDENTE(Posto, "posto", 16, 2, PadLeft(layout::C(r).AgenciaDigito, largura, '0')),
+    QK_L_DO_CEDENTE(CodigoCedente, "codigo do beneficiario", 18, 5, PadLeft(OnlyDigits(layout::C(r).CodigoCedente), largura, '0')),
+    QK_R_CONST("constante", 23, 2, "10"),
+});
+static_assert(layout::Tiles(kSicrediChave, 24));
+constexpr layout::CampoLivre TQkBancoSicredi::kCampoLivre{kSicrediChave};
+// The posto and the code as the key carries them, the nosso número's digit and the printed boleto too.
+constexpr size_t kPostoSicredi = static_cast<size_t>(layout::LarguraDe(kSicrediChave, layout::DoCedente::Posto));
+constexpr size_t kCodigoSicredi = static_cast<size_t>(layout::LarguraDe(kSicrediChave, layout::DoCedente::CodigoCedente));
+
 extern constexpr BancoRow kBancoSicredi{
     .tipo = TQkTipoCobranca::cobSicred, .numero = 748, .make = &Fabrica<TQkBancoSicredi>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true,
@@ -411,7 +429,8 @@ std::string TQkBancoSicredi::CalcularDigitoNossoNumero(const TQkTitulo& t) {
     if (t.DataDocumento.IsEmpty())
         throw std::runtime_error(NomeDoTitulo(t) +
                                  ": informe a data do documento; o ano dela compõe o nosso número do Sicredi");
-    const std::string base = c.Agencia() + ZerosAEsquerda(c.AgenciaDigito, 2) + ZerosAEsquerda(c.CodigoCedente, 5) + Ano(t) +
+    const std::string base = c.Agencia() + ZerosAEsquerda(c.AgenciaDigito, kPostoSicredi) +
+                             ZerosAEsquerda(c.CodigoCedente, kCodigoSicredi) + Ano(t) +
                              t.CodigoGeracao() + Ultimos(t.NossoNumero(), 5);
     return std::to_string(DigitoModulo11(base));
 }
@@ -426,15 +445,12 @@ std::string TQkBancoSicredi::DigitosNossoNumero(const TQkTitulo& t) { return Onl
 
 std::string TQkBancoSicredi::TextoAgenciaCodigoCedente(const TQkTitulo&) const {
     const TQkCedente& c = Cedente();
-    return c.Agencia() + "." + ZerosAEsquerda(c.AgenciaDigito, 2) + "." + ZerosAEsquerda(c.CodigoCedente, 5);
+    return c.Agencia() + "." + ZerosAEsquerda(c.AgenciaDigito, kPostoSicredi) + "." +
+           ZerosAEsquerda(c.CodigoCedente, kCodigoSicredi);
 }
 
 std::string TQkBancoSicredi::CampoLivre(const TQkTitulo& t) {
-    const TQkCedente& c = Cedente();
-    const std::string modalidade = Trim(c.Modalidade);
-    const std::string livre = (modalidade.empty() ? std::string("1") : modalidade.substr(0, 1)) + "1" +
-                              DigitosNossoNumero(t) + PadLeft(OnlyDigits(c.Agencia()), 4, '0') +
-                              PadLeft(c.AgenciaDigito, 2, '0') + PadLeft(OnlyDigits(c.CodigoCedente), 5, '0') + "10";
+    const std::string livre = EscreveCampoLivre(kSicrediChave, t);
     return livre + std::to_string(DigitoModulo11(livre));
 }
 

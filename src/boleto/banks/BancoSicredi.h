@@ -7,6 +7,8 @@ namespace qk::boleto {
 class TQkBancoSicredi : public TQkBancoClass {
 public:
     explicit TQkBancoSicredi(const OrigemDoLayout& origem);
+    // its barcode's key, the free field its check digit closes (banks/Fabrica.h)
+    static const layout::CampoLivre kCampoLivre;
     // its CNAB 240 records (banks/Fabrica.h)
     static const layout::Registros240 kRegistros240;
     NossoNumeroDigito NossoNumeroRemessa(const TQkTitulo& t) override;
