@@ -266,3 +266,70 @@ TEST(BanksTable, ANewBanksFreeFieldIsWhereItsAccountsPlacesAreWritten) {
         }
     }
 }
+
+// The places each bank's barcode carries the beneficiary's agency, account (with its digit where the
+// bank keys them together) and settings in, which the check takes from its free field's rows: the
+// bank's own barcode rule, written here; Banco do Brasil's account only for a convênio of under seven
+// digits, Caixa's agency only on the printed boleto.
+TEST(BanksTable, TheCheckReadsTheBarcodesPlacesFromTheFreeFieldsRows) {
+    struct Esperado {
+        int agencia = 0, conta = 0;
+        bool comDigito = false;
+        std::array<int, 6> campos{}; // code, convênio, transmission code, modalidade, operação, posto
+        bool operator==(const Esperado&) const = default;
+    };
+    const std::map<std::string, Esperado> esperado = {
+        {"ABC Brasil", {4, 0, false, {0, 0, 0, 3, 7, 0}}},
+        {"BRB", {3, 6, false, {0, 0, 0, 1, 0, 0}}},
+        {"Banco Alfa", {4, 7, true}},
+        {"Banco BS2", {0, 0, false, {10, 0, 0, 0, 0, 0}}},
+        {"Banco Inter", {0, 0, false, {7, 0, 0, 0, 0, 0}}},
+        {"Banco Mercantil do Brasil", {0, 0, false, {9, 0, 0, 0, 0, 0}}},
+        {"Banco Rendimento", {4, 7}},
+        {"Banco do Nordeste", {4, 7}},
+        {"Banese", {2, 8}},
+        {"Banestes", {0, 11, false, {0, 0, 0, 1, 0, 0}}},
+        {"Banrisul", {4, 0}},
+        {"Bradesco MoneyPlus", {4, 7}},
+        {"Bradesco", {4, 7}},
+        {"C6 Bank", {4, 7}},
+        {"Caixa Econômica Federal", {0, 0, false, {6, 0, 0, 0, 0, 0}}},
+        {"Cecred", {0, 8, true, {0, 6, 0, 0, 0, 0}}},
+        {"Citibank", {0, 9, true}},
+        {"CrediSIS", {4, 0, false, {0, 6, 0, 0, 0, 0}}},
+        {"Cresol SC/RS", {4, 7}},
+        {"Cresol", {4, 7}},
+        {"Daycoval", {0, 0, false, {0, 0, 0, 0, 7, 0}}},
+        {"HSBC", {4, 5, false, {7, 5, 0, 0, 0, 0}}},
+        {"Pine", {4, 0, false, {0, 0, 0, 0, 7, 0}}},
+        {"Safra", {5, 8}},
+        {"Santander", {0, 0, false, {7, 0, 0, 3, 0, 0}}},
+        {"Sicoob", {4, 0, false, {7, 0, 0, 2, 0, 0}}},
+        {"Sicredi", {4, 0, false, {5, 0, 0, 0, 0, 2}}},
+        {"Sofisa", {0, 0, false, {7, 0, 0, 3, 0, 0}}},
+        {"Unicred ES", {4, 10, true}},
+        {"Unicred RS", {4, 10, true}},
+        {"Uniprime Norte do Paraná", {4, 7}},
+        {"Uniprime", {4, 7}},
+    };
+    const auto lido = [](const LargurasNosRegistros& l) {
+        Esperado e{l.agencia, l.conta, l.contaComDigito};
+        for (int c = 0; c < 6; ++c) e.campos[static_cast<size_t>(c)] = l.DoCampo(static_cast<CampoBanco>(c));
+        return e;
+    };
+    const auto texto = [](const Esperado& e) {
+        std::string s = std::to_string(e.agencia) + " " + std::to_string(e.conta) + (e.comDigito ? "+" : "");
+        for (const int c : e.campos) s += " " + std::to_string(c);
+        return s;
+    };
+    for (const BancoRow* row : BancosRegistrados()) {
+        if (!row->make) continue;
+        const auto it = esperado.find(row->nomeNaTela);
+        const Esperado e = it == esperado.end() ? Esperado{} : it->second;
+        EXPECT_EQ(texto(lido(row->make->campoLivre)), texto(e)) << row->nomeNaTela;
+    }
+    const BancoRow& brasil = *BancoRowOfNumber(1);
+    EXPECT_EQ(texto(lido(brasil.make->campoLivreConvenioCurto)), texto({4, 8}));
+    const BancoRow& caixa = *BancoRowOfNumber(104);
+    EXPECT_EQ(texto(lido(caixa.make->boleto)), texto({4, 0}));
+}
