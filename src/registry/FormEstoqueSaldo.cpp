@@ -22,13 +22,6 @@ namespace {
 // year * 100 + month
 int MonthNumber(int year, int month) { return year * 100 + month; }
 
-void StepBack(int& year, int& month) {
-    if (--month == 0) {
-        month = 12;
-        --year;
-    }
-}
-
 void StepForward(int& year, int& month) {
     if (++month == 13) {
         month = 1;
@@ -44,16 +37,12 @@ bool Conflict(const db::DatabaseError& e) {
 
 qk::Money RoundCost(double cost) { return qk::Money::FromDouble(cost, qk::RoundMode::HalfEven); }
 
-std::vector<std::string> MovementLines(bool entries) {
-    return {entries ? "SELECT M.ID, M.QUANTIDADE, M.VALOR_UNITARIO, M.DATA_MOVIMENTO, M.CFOP "
-                    : "SELECT M.ID, M.QUANTIDADE, M.VALOR_UNITARIO, M.DATA_MOVIMENTO",
-            "FROM ESTOQUE_MOVIMENTO M ",
-            "WHERE M.DATA_MOVIMENTO BETWEEN :DATAINI AND :DATAFIM",
-            "AND M.ID_ITEM = :IDITEM",
-            entries ? "AND M.ES = 'E' " : "AND M.ES = 'S' ",
-            "AND M.ATIVO = 'S' ",
-            "ORDER BY M.DATA_MOVIMENTO"};
-}
+// An active movement of the item, as the rebuild weighs it.
+struct Movement {
+    bool entry;
+    bool costed;  // an entry with a CFOP: its price enters the average cost
+    double quantity, price;
+};
 
 thread_local std::optional<std::chrono::steady_clock::time_point> sharedDeadline;
 
@@ -110,9 +99,6 @@ void TFormEstoqueSaldo::Rebuild(int year, int month, int itemId, const std::stri
     const int current = MonthNumber(today.Year(), today.Month());
     if (MonthNumber(year, month) > current) return;  // no month to write
 
-    int prevYear = year, prevMonth = month;
-    StepBack(prevYear, prevMonth);
-
     try {
         db::TransactionScope work(trans_);
         // closed before the undo, its cached rows with it, whichever statement failed
@@ -129,66 +115,57 @@ void TFormEstoqueSaldo::Rebuild(int year, int month, int itemId, const std::stri
             QRYSALDO.ApplyUpdates();
         }
 
-        int earliest = MonthNumber(2020, 1);
-        {
-            ClosesOnExit closes(QRY);
-            Reopen(QRY, {"SELECT FIRST 1 ANO,MES", "FROM ESTOQUE_SALDO", "WHERE ID_ITEM = :IDITEM", "ORDER BY ANO,MES"},
-                   {{"IDITEM", itemId}});
-            if (!QRY.IsEmpty())
-                earliest = MonthNumber(QRY.FieldByName("ANO").AsInteger(), QRY.FieldByName("MES").AsInteger());
-        }
-
-        // The latest stored month before the start is the opening month.
-        int openYear = prevYear, openMonth = prevMonth;
-        for (int y = prevYear, m = prevMonth; MonthNumber(y, m) >= earliest; StepBack(y, m)) {
-            if (CountRows(QRY,
-                          {"SELECT COUNT(*) CONTA", "FROM ESTOQUE_SALDO", "WHERE ID_ITEM = :IDITEM", " AND ANO = :ANO_LOOP",
-                           " AND MES = :MES_LOOP"},
-                          {{"IDITEM", itemId}, {"ANO_LOOP", y}, {"MES_LOOP", m}}) > 0) {
-                openYear = y;
-                openMonth = m;
-                break;
-            }
-        }
-
+        // The opening: the latest month stored before the start.
         double balance = 0;
         qk::Money cost;
         {
             ClosesOnExit closes(QRY);
             Reopen(QRY,
-                   {"SELECT SALDO, VALOR_CUSTO_MEDIO", "FROM ESTOQUE_SALDO", " WHERE ID_ITEM = :IDITEM",
-                    " AND ANO = :ANO_ANTERIOR", " AND MES = :MES_ANTERIOR", "ORDER BY ID"},
-                   {{"IDITEM", itemId}, {"ANO_ANTERIOR", openYear}, {"MES_ANTERIOR", openMonth}});
+                   {"SELECT FIRST 1 SALDO, VALOR_CUSTO_MEDIO", "FROM ESTOQUE_SALDO", "WHERE ID_ITEM = :IDITEM",
+                    "AND (ANO < :ANO OR (ANO = :ANO AND MES < :MES))", "ORDER BY ANO DESC, MES DESC, ID"},
+                   {{"IDITEM", itemId}, {"ANO", year}, {"MES", month}});
             if (!QRY.IsEmpty()) {
                 balance = QRY.FieldByName("SALDO").AsFloat();
                 cost = RoundCost(QRY.FieldByName("VALOR_CUSTO_MEDIO").AsFloat());
             }
         }
 
+        // Every month's movements in one read, by month, in their days' order.
+        std::map<int, std::vector<Movement>> moves;
+        {
+            ClosesOnExit closes(QRY);
+            Reopen(QRY,
+                   {"SELECT M.ES, M.QUANTIDADE, M.VALOR_UNITARIO, M.DATA_MOVIMENTO, M.CFOP", "FROM ESTOQUE_MOVIMENTO M",
+                    "WHERE M.DATA_MOVIMENTO BETWEEN :DATAINI AND :DATAFIM", "AND M.ID_ITEM = :IDITEM",
+                    "AND M.ES IN ('E', 'S')", "AND M.ATIVO = 'S'", "ORDER BY M.DATA_MOVIMENTO, M.ID"},
+                   {{"DATAINI", qk::DateTime::FromDate(year, month, 1)},
+                    {"DATAFIM", qk::DateTime::FromDate(today.Year(), today.Month(),
+                                                       qk::DateTime::DaysInMonth(today.Year(), today.Month()))},
+                    {"IDITEM", itemId}});
+            for (; !QRY.Eof(); QRY.Next()) {
+                const qk::DateTime day = QRY.FieldByName("DATA_MOVIMENTO").AsDateTime();
+                const bool entry = QRY.FieldByName("ES").AsString() == "E";
+                moves[MonthNumber(day.Year(), day.Month())].push_back(
+                    {entry, entry && !QRY.FieldByName("CFOP").AsString().empty(),
+                     QRY.FieldByName("QUANTIDADE").AsFloat(), QRY.FieldByName("VALOR_UNITARIO").AsFloat()});
+            }
+        }
+
         for (int y = year, m = month; MonthNumber(y, m) <= current; StepForward(y, m)) {
-            const Params range = {{"DATAINI", qk::DateTime::FromDate(y, m, 1)},
-                                  {"DATAFIM", qk::DateTime::FromDate(y, m, qk::DateTime::DaysInMonth(y, m))},
-                                  {"IDITEM", itemId}};
-            {
-                ClosesOnExit closes(QRY);
-                Reopen(QRY, MovementLines(true), range);
-                for (; !QRY.Eof(); QRY.Next()) {
-                    const double q = QRY.FieldByName("QUANTIDADE").AsFloat();
-                    const double v = QRY.FieldByName("VALOR_UNITARIO").AsFloat();
-                    if (!QRY.FieldByName("CFOP").AsString().empty()) {
-                        if (balance > 0)
-                            cost = RoundCost((balance * cost.ToDouble() + q * v) / (balance + q));
-                        else if (cost.IsZero())
-                            cost = RoundCost(v);
-                    }
-                    balance += q;
+            const std::vector<Movement>& moved = moves[MonthNumber(y, m)];
+            // the month's entries, then its exits
+            for (const Movement& mv : moved) {
+                if (!mv.entry) continue;
+                if (mv.costed) {
+                    if (balance > 0)
+                        cost = RoundCost((balance * cost.ToDouble() + mv.quantity * mv.price) / (balance + mv.quantity));
+                    else if (cost.IsZero())
+                        cost = RoundCost(mv.price);
                 }
+                balance += mv.quantity;
             }
-            {
-                ClosesOnExit closes(QRY);
-                Reopen(QRY, MovementLines(false), range);
-                for (; !QRY.Eof(); QRY.Next()) balance -= QRY.FieldByName("QUANTIDADE").AsFloat();
-            }
+            for (const Movement& mv : moved)
+                if (!mv.entry) balance -= mv.quantity;
 
             OpenMonth(y, m, itemId);
             if (QRYSALDO.State() != db::DatasetState::Insert) {
