@@ -30,9 +30,9 @@ void StepForward(int& year, int& month) {
 }
 
 // Another station rebuilt the same item at once: it held a row this one
-// writes, or added the month's row first.
+// writes, or added the month's row first (refused by the month's key).
 bool Conflict(const db::DatabaseError& e) {
-    return db::IsConcurrencyConflict(e) || db::IsDuplicateIn(e, "UNQ_ESTOQUE_SALDO_MES");
+    return db::IsConcurrencyConflict(e) || db::IsDuplicateOfKey(e, "MES_ATIVO");
 }
 
 qk::Money RoundCost(double cost) { return qk::Money::FromDouble(cost, qk::RoundMode::HalfEven); }

@@ -78,6 +78,14 @@ bool IsDuplicateIn(const DatabaseError& error, std::string_view index) {
     return false;
 }
 
+bool IsDuplicateOfKey(const DatabaseError& error, std::string_view column) {
+    if (!Find(error.Status(), kUniqueKey) && !Find(error.Status(), kNoDup)) return false;
+    // ("COLUMN" = value), a key of several columns ("A" = 1, "B" = 2)
+    const std::string key = Arg(Find(error.Status(), kKeyValue), 0);
+    const std::string head = "(\"" + std::string(column) + "\" = ";
+    return key.rfind(head, 0) == 0 && key.find("\" = ", head.size()) == std::string::npos;
+}
+
 std::string UserMessage(const std::vector<EngineStatus>& status, const Naming* naming) {
     for (const Row& row : kRows) {
         const EngineStatus* main = Find(status, row.code);

@@ -31,6 +31,11 @@ std::string UserMessage(const std::vector<EngineStatus>& status, const Naming* n
 bool IsConcurrencyConflict(const DatabaseError& error);
 // A value the unique index or key of that name already holds.
 bool IsDuplicateIn(const DatabaseError& error, std::string_view index);
+// A value a unique index on the one column `column` already holds, whatever the
+// index is called: an index a start killed while the engine committed it stays
+// in the table's index list without its catalog row, and the engine names it
+// "***unknown***" when it refuses a row.
+bool IsDuplicateOfKey(const DatabaseError& error, std::string_view column);
 
 // How many times work that met another station's is done before the conflict is told.
 inline constexpr int kConflictAttempts = 5;

@@ -69,6 +69,38 @@ TEST(EngineErrors, OrdinaryFailuresSpeakPortugueseAndKeepTheEnginesText) {
     }
 }
 
+// A repeated value is told apart by the one column of the key it repeats,
+// whatever its index is called.
+TEST(EngineErrors, ADuplicateIsKnownByTheColumnOfItsKey) {
+    qk::test::TempDatabase db({"CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, CHAVE BIGINT, A INTEGER, B INTEGER)",
+                               "CREATE UNIQUE INDEX UNQ_T_CHAVE ON T (CHAVE)",
+                               "CREATE UNIQUE INDEX UNQ_T_AB ON T (A, B)"});
+    db.Exec("INSERT INTO T VALUES (1, 10, 1, 1)");
+    const struct {
+        const char* sql;
+        bool ofChave;
+    } cases[] = {
+        {"INSERT INTO T VALUES (2, 10, 2, 2)", true},
+        {"INSERT INTO T VALUES (3, 11, 1, 1)", false},    // the two-column key
+        {"INSERT INTO T VALUES (1, 12, 3, 3)", false},    // the primary key
+        {"INSERT INTO T (ID) VALUES (NULL)", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        bool ofChave = false, ofA = true;
+        try {
+            db.Exec(c.sql);
+            ofA = false;
+        } catch (const DatabaseError& e) {
+            ofChave = qk::db::IsDuplicateOfKey(e, "CHAVE");
+            ofA = qk::db::IsDuplicateOfKey(e, "A");
+        }
+        EXPECT_EQ(ofChave, c.ofChave);
+        EXPECT_FALSE(ofA);
+        db.trans.RollbackRetaining();
+    }
+}
+
 // A row another station holds: the user is told to try again.
 TEST(EngineErrors, ARowLockedElsewhereAsksToTryAgain) {
     qk::test::TempDatabase db({"CREATE TABLE PAI (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(10))"});
