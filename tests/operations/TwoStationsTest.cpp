@@ -258,6 +258,34 @@ TEST_F(TwoStations, ARebuildMeetingAnotherStationsRowsEndsRebuiltOrSaysTheMoveme
     }
 }
 
+// Another station's rebuild of the item holds its current month (the item's
+// turn) while this one starts: this one waits for the turn before it reads
+// anything, so a movement committed while it waited is in the balance it
+// writes, even from a station that never rebuilds after it.
+TEST_F(TwoStations, ARebuildWaitingForTheItemsTurnReadsWhatWasCommittedMeanwhile) {
+    const DateTime day = DateTime::Today();
+    qk::operations::StockMovements a(*dm);
+    a.InsertMovement({.ES = "E", .IdItem = 10, .IdUnidade = 1, .Quantidade = 10, .DataMovimento = day});
+    dm->CommitRetaining();
+    Recalculate(*dm);
+    other->CommitRetaining();  // the other station sees the balance rows made since it started
+    {
+        qk::db::Query q(other->CONEXAO, other->Trans, "Q");
+        q.SQL.Add("UPDATE ESTOQUE_SALDO SET SALDO = SALDO WHERE ID_ITEM = 10 AND ANO = " + std::to_string(day.Year()) +
+                  " AND MES = " + std::to_string(day.Month()));
+        q.ExecSQL();
+    }
+    qk::test::TempDir thirdDir;
+    const auto third = Station(thirdDir);
+    RebuildOnThread station(*third);
+    EXPECT_TRUE(qk::test::WaitUntilAnotherRuns(other->CONEXAO, "ESTOQUE_SALDO", [&] { return station.Done(); }));
+    a.InsertMovement({.ES = "E", .IdItem = 10, .IdUnidade = 1, .Quantidade = 3, .DataMovimento = day});
+    dm->CommitRetaining();
+    other->RollbackRetaining();
+    EXPECT_EQ(station.Join(), "");
+    EXPECT_EQ(Balance(10), "13");
+}
+
 // The movement screen saving or deleting a movement while another station holds
 // the item's balance: the movement is saved, the balance named in a warning, and
 // the screen goes on as after any save (the single entry closes, the deletion is
