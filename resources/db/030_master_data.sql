@@ -60,6 +60,19 @@ CREATE TRIGGER ESTOQUE_SALDO_MES_ATIVO FOR ESTOQUE_SALDO ACTIVE BEFORE INSERT OR
 BEGIN NEW.MES_ATIVO = IIF(NEW.ATIVO = 'S', CAST(NEW.ID_ITEM AS BIGINT) * 1000000 + NEW.ANO * 100 + NEW.MES, NULL); END;
 CREATE UNIQUE INDEX UNQ_ESTOQUE_SALDO_MES ON ESTOQUE_SALDO (MES_ATIVO);
 
+-- The months from which an item's balances wait for a rebuild: a row goes in with each stock movement,
+-- in its transaction, and the rebuild that covers its month removes it, so that a rebuild refused or
+-- never run is caught up by the item's next one.
+CREATE TABLE ESTOQUE_SALDO_PENDENTE (
+  ID INTEGER NOT NULL,
+  ID_ITEM INTEGER NOT NULL,
+  ANO INTEGER NOT NULL,
+  MES INTEGER NOT NULL,
+  CONSTRAINT PK_ESTOQUE_SALDO_PENDENTE PRIMARY KEY (ID)
+);
+CREATE GENERATOR GEN_ESTOQUE_SALDO_PENDENTE;
+CREATE INDEX IX_ESTOQUE_SALDO_PENDENTE_1 ON ESTOQUE_SALDO_PENDENTE (ID_ITEM);
+
 -- The fiscal operation codes, keyed by the code itself (read only).
 CREATE TABLE CFOP (
   ID INTEGER NOT NULL,

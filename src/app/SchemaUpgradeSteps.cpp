@@ -398,6 +398,13 @@ const std::vector<UpgradeStep> kSteps = {
      .statements = {"ALTER TABLE BOLETO_REMESSA ADD ESTACAO_REMESSA VARCHAR(100)",
                     "ALTER TABLE BOLETO_REMESSA ADD CAMINHO_REMESSA VARCHAR(1000)",
                     "ALTER TABLE BOLETO_REMESSA ADD CONTEUDO_REMESSA BLOB SUB_TYPE 0"}},
+    // the months from which an item's balances wait for a rebuild, kept with the movements
+    {.number = 47,
+     .statements = {"CREATE GENERATOR GEN_ESTOQUE_SALDO_PENDENTE",
+                    "CREATE TABLE ESTOQUE_SALDO_PENDENTE (ID INTEGER NOT NULL, ID_ITEM INTEGER NOT NULL, "
+                    "ANO INTEGER NOT NULL, MES INTEGER NOT NULL, "
+                    "CONSTRAINT PK_ESTOQUE_SALDO_PENDENTE PRIMARY KEY (ID))",
+                    "CREATE INDEX IX_ESTOQUE_SALDO_PENDENTE_1 ON ESTOQUE_SALDO_PENDENTE (ID_ITEM)"}},
 };
 
 }  // namespace

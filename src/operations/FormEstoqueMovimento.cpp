@@ -57,12 +57,12 @@ void Declare(db::Dataset& q) {
     q.AddField("CALC_DOCUMENTO", FieldType::String, 100, false, FieldKind::Calculated);
 }
 
-// The balance of the item rebuilt from the movement's month; one another station keeps rebuilding is
-// told as a warning, the movement being saved, and the screen goes on.
-void RecalculateFrom(const qk::DateTime& date, int itemId) {
+// The item of the movement on the screen, from its day.
+registry::MovedItems MovedByRow(const db::Dataset& q) {
     registry::MovedItems moved;
-    moved.Add(itemId, date.IsEmpty() ? qk::DateTime::Today() : date);
-    moved.RecalculateBalances();
+    const qk::DateTime date = q.FieldByName("DATA_MOVIMENTO").AsDateTime();
+    moved.Add(int(q.FieldByName("ID_ITEM").AsInteger()), date.IsEmpty() ? qk::DateTime::Today() : date);
+    return moved;
 }
 
 }  // namespace
@@ -365,11 +365,20 @@ void TFormEstoqueMovimento::BTNGRAVARClick() {
     ClearFocusedControl();
     ValidateRecord();
     TakeGeneratorId();
-    const qk::DateTime date = QRY.FieldByName("DATA_MOVIMENTO").AsDateTime();
-    const int item = int(QRY.FieldByName("ID_ITEM").AsInteger());
-    registry::PostAndApply(QRY);
+    registry::MovedItems moved = MovedByRow(QRY);
+    if (QRY.State() == db::DatasetState::Edit) {
+        // an altered movement counted until now for the item and day it was stored with
+        ClosesOnExit closes(QRYCALCULA);
+        Reopen(QRYCALCULA, {"SELECT ID_ITEM, DATA_MOVIMENTO", "FROM ESTOQUE_MOVIMENTO", "WHERE ID = :ID"},
+               {{"ID", QRY.FieldByName("ID").GetValue()}});
+        if (!QRYCALCULA.IsEmpty())
+            moved.Add(int(QRYCALCULA.FieldByName("ID_ITEM").AsInteger()),
+                      QRYCALCULA.FieldByName("DATA_MOVIMENTO").AsDateTime());
+    }
+    registry::PostAndApply(QRY, [&] { moved.RecordToRebuild(registry::Dm().Trans); });
     UpdateButtons();
-    RecalculateFrom(date, item);
+    // one another station keeps rebuilding is told as a warning, the movement being saved, and the screen goes on
+    moved.RecalculateBalances();
     if (single) SetModalResult(ui::ModalResult::Ok);
 }
 
@@ -377,14 +386,14 @@ void TFormEstoqueMovimento::BTNEXCLUSAOClick() {
     ClearFocusedControl();
     if (QRY.IsEmpty()) return;
     if (!ui::Confirm("Confirma Excluir o Movimento ?")) return;
-    const qk::DateTime date = QRY.FieldByName("DATA_MOVIMENTO").AsDateTime();
-    const int item = int(QRY.FieldByName("ID_ITEM").AsInteger());
+    const registry::MovedItems moved = MovedByRow(QRY);
     QRY.Edit();
     QRY.FieldByName("ATIVO").SetAsString("N");
     QRY.FieldByName("ULTIMA_EDICAO").SetAsString(NowText());
     QRY.Post();
     try {
         db::TransactionScope work(registry::Dm().Trans);
+        moved.RecordToRebuild(registry::Dm().Trans);
         QRY.ApplyUpdates();
         work.Commit();
     } catch (...) {
@@ -392,7 +401,7 @@ void TFormEstoqueMovimento::BTNEXCLUSAOClick() {
         throw;
     }
     // the deactivation is committed before the balance leaves it out
-    RecalculateFrom(date, item);
+    moved.RecalculateBalances();
     QRY.Close();
     QRY.Open();
     ui::ShowMessage("Movimento Excluído com Sucesso!");

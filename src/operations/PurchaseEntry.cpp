@@ -342,6 +342,7 @@ void PurchaseEntry::Confirm() {
             }
             moved.Add(item, q.FieldByName("DATA_MOVIMENTO").AsDateTime());
         }
+        moved.RecordToRebuild(dm_.Trans);
         q.ApplyUpdates();
         QRYMOVRASTRO.ApplyUpdates();
         work.Commit();

@@ -4,6 +4,7 @@
 #include "operations/OperationsCommon.h"
 #include "operations/Tables.h"
 #include "platform/text/Money.h"
+#include "registry/FormEstoqueSaldo.h"
 
 namespace qk::operations {
 
@@ -39,7 +40,13 @@ int StockMovements::InsertMovement(const NewMovement& m) {
         QRY.FieldByName("VALOR_UNITARIO").SetAsFloat(m.ValorUnitario);
         QRY.FieldByName("VALOR_TOTAL").SetAsFloat(TotalValue(m.ValorUnitario, m.Quantidade));
         QRY.Post();
-        if (m.Apply) QRY.ApplyUpdates();
+        const MovedItem moved{m.IdItem, QRY.FieldByName("DATA_MOVIMENTO").AsDateTime()};
+        if (m.Apply) {
+            QRY.ApplyUpdates();
+            registry::RecordBalanceToRebuild(dm_.Trans, moved.IdItem, moved.DataMovimento);
+        } else {
+            unapplied_.push_back(moved);
+        }
         return id;
     } catch (...) {
         // The caller rolls its whole document back: no row of it may stay
@@ -51,12 +58,16 @@ int StockMovements::InsertMovement(const NewMovement& m) {
 }
 
 std::optional<MovedItem> StockMovements::Change(int id, const std::function<void(db::Query&)>& edit) {
-    MovedItem before;
+    MovedItem before, after;
     const bool found = EditRowById(QRYEDITA, "ESTOQUE_MOVIMENTO", id, [&](db::Query& q) {
         before = {int(q.FieldByName("ID_ITEM").AsInteger()), q.FieldByName("DATA_MOVIMENTO").AsDateTime()};
         edit(q);
+        after = {int(q.FieldByName("ID_ITEM").AsInteger()), q.FieldByName("DATA_MOVIMENTO").AsDateTime()};
     });
     if (!found) return std::nullopt;
+    registry::RecordBalanceToRebuild(dm_.Trans, before.IdItem, before.DataMovimento);
+    if (after.IdItem != before.IdItem || after.DataMovimento != before.DataMovimento)
+        registry::RecordBalanceToRebuild(dm_.Trans, after.IdItem, after.DataMovimento);
     return before;
 }
 
@@ -76,6 +87,11 @@ std::optional<MovedItem> StockMovements::DeleteMovement(int id) {
     return Change(id, [](db::Query& q) { q.FieldByName("ATIVO").SetAsString("N"); });
 }
 
-void StockMovements::ApplyPending() { QRY.ApplyUpdates(); }
+void StockMovements::ApplyPending() {
+    QRY.ApplyUpdates();
+    const std::vector<MovedItem> applied = std::move(unapplied_);
+    unapplied_.clear();
+    for (const MovedItem& m : applied) registry::RecordBalanceToRebuild(dm_.Trans, m.IdItem, m.DataMovimento);
+}
 
 }  // namespace qk::operations

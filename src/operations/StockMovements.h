@@ -2,6 +2,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/db/Query.h"
 #include "platform/text/DateTime.h"
@@ -63,6 +64,8 @@ public:
 
     // Applies the rows InsertMovement left posted.
     void ApplyPending();
+    // Each write records with it, in the caller's transaction, the balances
+    // it leaves to rebuild (registry::RecordBalanceToRebuild).
 
     // Movements inserted and not applied yet.
     db::Query QRY;
@@ -74,6 +77,7 @@ public:
 private:
     std::optional<MovedItem> Change(int id, const std::function<void(db::Query&)>& edit);
     app::TDM& dm_;
+    std::vector<MovedItem> unapplied_;  // posted in QRY, recorded once applied
 };
 
 }  // namespace qk::operations

@@ -60,13 +60,26 @@ SharedBalanceDeadline::~SharedBalanceDeadline() {
 
 std::optional<std::chrono::steady_clock::time_point> SharedBalanceDeadline::Current() { return sharedDeadline; }
 
+
+void RecordBalanceToRebuild(db::Transaction& trans, int itemId, const qk::DateTime& day) {
+    if (itemId <= 0 || day.IsEmpty()) return;
+    // one for each movement written: prepared once a station
+    db::ParsedSql insert = db::ParseParams(
+        "INSERT INTO ESTOQUE_SALDO_PENDENTE (ID, ID_ITEM, ANO, MES) VALUES "
+        "(GEN_ID(GEN_ESTOQUE_SALDO_PENDENTE, 1), :IDITEM, :ANO, :MES)");
+    insert.keepPrepared = true;
+    db::ExecuteStatement(trans, insert, {itemId, day.Year(), day.Month()}, nullptr, nullptr);
+}
+
 TFormEstoqueSaldo::TFormEstoqueSaldo()
     : trans_(Dm().CONEXAO),
+      recorded_(Dm().CONEXAO),
       QRYSALDO(Dm().CONEXAO, trans_, "QRYSALDO", "FormEstoqueSaldo"),
       QRYITENS(Dm().CONEXAO, trans_, "QRYITENS", "FormEstoqueSaldo"),
       QRY(Dm().CONEXAO, trans_, "QRY", "FormEstoqueSaldo") {
     // run on every save: prepared once a station
     for (db::Query* q : {&QRYSALDO, &QRYITENS, &QRY}) q->KeepPrepared = true;
+    recorded_.Params = {"isc_tpb_read_committed", "isc_tpb_rec_version", "isc_tpb_read", "isc_tpb_nowait"};
     QRYSALDO.AddFields(tables::ESTOQUE_SALDO, {"ID", "DATA_CADASTRO", "ULTIMA_EDICAO", "ATIVO", "ID_ITEM", "ANO", "MES",
                                                "SALDO", "VALOR_CUSTO_MEDIO", "ID_USUARIO"});
     Dm().BuildInsertSQL(QRYSALDO, "ESTOQUE_SALDO");
@@ -113,6 +126,27 @@ void TFormEstoqueSaldo::Rebuild(int year, int month, int itemId, const std::stri
         if (QRYSALDO.State() == db::DatasetState::Insert) {
             QRYSALDO.Post();
             QRYSALDO.ApplyUpdates();
+        }
+
+        // A month recorded to rebuild before this one, its rebuild refused or
+        // never run, is where this one starts; the records it covers go with its
+        // commit, and only those: one recorded meanwhile waits for the next.
+        std::vector<int64_t> covered;
+        {
+            db::Query recorded(Dm().CONEXAO, recorded_, "QRYPENDENTE", "FormEstoqueSaldo");
+            recorded.KeepPrepared = true;
+            Reopen(recorded, {"SELECT ID, ANO, MES", "FROM ESTOQUE_SALDO_PENDENTE", "WHERE ID_ITEM = :IDITEM"},
+                   {{"IDITEM", itemId}});
+            for (; !recorded.Eof(); recorded.Next()) {
+                const int y = int(recorded.FieldByName("ANO").AsInteger());
+                const int m = int(recorded.FieldByName("MES").AsInteger());
+                if (MonthNumber(y, m) > current) continue;  // a month to come: a rebuild then covers it
+                covered.push_back(recorded.FieldByName("ID").AsInteger());
+                if (MonthNumber(y, m) < MonthNumber(year, month)) {
+                    year = y;
+                    month = m;
+                }
+            }
         }
 
         // The opening: the latest month stored before the start.
@@ -177,6 +211,9 @@ void TFormEstoqueSaldo::Rebuild(int year, int month, int itemId, const std::stri
             QRYSALDO.Post();
             QRYSALDO.ApplyUpdates();
         }
+        for (const int64_t id : covered)
+            db::ExecuteStatement(trans_, db::ParseParams("DELETE FROM ESTOQUE_SALDO_PENDENTE WHERE ID = :ID"), {id},
+                                 nullptr, nullptr);
         work.Commit();
     } catch (const db::DatabaseError& e) {
         if (Conflict(e)) throw;
@@ -254,6 +291,10 @@ void MovedItems::Add(int itemId, const qk::DateTime& day) {
     if (itemId <= 0 || day.IsEmpty()) return;
     auto [it, added] = from_.emplace(itemId, day);
     if (!added && day < it->second) it->second = day;
+}
+
+void MovedItems::RecordToRebuild(db::Transaction& trans) const {
+    for (const auto& [item, day] : from_) RecordBalanceToRebuild(trans, item, day);
 }
 
 void MovedItems::RecalculateBalances(const std::function<void(int year, int month, int itemId)>& rebuild) const {

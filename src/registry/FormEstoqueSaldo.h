@@ -55,6 +55,14 @@ private:
     bool owner_ = false;
 };
 
+// Records in `trans`, the transaction that writes a stock movement of the
+// item on `day` (or took one out of that day), that the item's balances from
+// that month wait for a rebuild. The next rebuild of the item, at any station,
+// starts there at the latest and takes the record out with its own commit: a
+// rebuild refused, or a station stopped between its commit and its rebuild,
+// leaves no month behind.
+void RecordBalanceToRebuild(db::Transaction& trans, int itemId, const qk::DateTime& day);
+
 class TFormEstoqueSaldo {
 public:
     TFormEstoqueSaldo();
@@ -63,14 +71,19 @@ private:
     // The rebuild's own transaction on the station's connection, for its short
     // lock wait; the movements it reads are committed before it runs.
     db::Transaction trans_;
+    // Reads the months recorded to rebuild as committed, never waiting on the
+    // ones another station has not committed: their movements are not either,
+    // and that station's rebuild follows its commit.
+    db::Transaction recorded_;
 
 public:
     db::Query QRYSALDO;
     db::Query QRYITENS;
     db::Query QRY;
 
-    // Rewrites the item's rows from (year, month) to the current month and
-    // commits them; an item whose group is inactive is left alone. A failure
+    // Rewrites the item's rows from (year, month), or from an earlier month
+    // recorded to rebuild, to the current month and commits them with the
+    // records it covered; an item whose group is inactive is left alone. A failure
     // while rebuilding rolls back every month of the call and raises
     // "Erro ao Atualizar Item " + the item's code; another station's rows met
     // until kBalanceWaitSeconds passed raise BalancePending.
@@ -93,6 +106,10 @@ public:
     // An item <= 0 or an empty day moves nothing.
     void Add(int itemId, const qk::DateTime& day);
     bool Empty() const { return from_.empty(); }
+
+    // RecordBalanceToRebuild of every item from its earliest day, in the
+    // transaction that writes the movements.
+    void RecordToRebuild(db::Transaction& trans) const;
 
     // Rebuilds every item's balance through `rebuild` (RecalculateItemBalance
     // when empty), each whatever became of the one before, all under one

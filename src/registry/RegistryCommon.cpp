@@ -75,10 +75,11 @@ void CountItemsPerRow(db::Query& rows, db::Query& counter, const std::string& co
     };
 }
 
-void PostAndApply(db::Query& q) {
+void PostAndApply(db::Query& q, const std::function<void()>& withIt) {
     q.Post();
     try {
         db::TransactionScope work(Dm().Trans);
+        if (withIt) withIt();
         q.ApplyUpdates();
         work.Commit();
     } catch (...) {

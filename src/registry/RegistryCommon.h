@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -69,11 +70,11 @@ W* AddRowTo(QFormLayout* layout, const std::string& label, W* control) {
 // of products whose column refers to the row, counted on counter.
 void CountItemsPerRow(db::Query& rows, db::Query& counter, const std::string& column);
 
-// Posts q's row, applies the cached updates and commits retaining. A failed
-// apply rolls the database back and puts the row back into edit, with what
-// the user typed, so that it can be corrected and saved again; the failure
-// is raised on.
-void PostAndApply(db::Query& q);
+// Posts q's row, runs `withIt` and applies the cached updates in one
+// transaction, and commits retaining. A failed apply rolls the database back
+// and puts the row back into edit, with what the user typed, so that it can
+// be corrected and saved again; the failure is raised on.
+void PostAndApply(db::Query& q, const std::function<void()>& withIt = {});
 
 // Asks "Confirma Exclusão do Cadastro ?" and deletes q's current row from the
 // database. A failed delete is undone (the row comes back) and reported with

@@ -341,6 +341,14 @@ inline constexpr ColumnDecl kEstoqueSaldoColumns[] = {
 };
 inline constexpr db::TableDecl ESTOQUE_SALDO{"ESTOQUE_SALDO", kEstoqueSaldoColumns};
 
+inline constexpr ColumnDecl kEstoqueSaldoPendenteColumns[] = {
+    {"ID", FieldType::Integer},
+    {"ID_ITEM", FieldType::Integer},
+    {"ANO", FieldType::Integer},
+    {"MES", FieldType::Integer},
+};
+inline constexpr db::TableDecl ESTOQUE_SALDO_PENDENTE{"ESTOQUE_SALDO_PENDENTE", kEstoqueSaldoPendenteColumns};
+
 inline constexpr ColumnDecl kCfopColumns[] = {
     {"ID", FieldType::Integer},
     {"DESCRICAO", FieldType::String, 350},
@@ -402,6 +410,6 @@ inline constexpr ColumnDecl kNcmMonofasicoColumns[] = {
 inline constexpr db::TableDecl NCM_MONOFASICO{"NCM_MONOFASICO", kNcmMonofasicoColumns};
 
 // Every table declared here.
-inline constexpr db::TableDecl kAllTables[] = {UNIDADE_MEDIDA, ESTOQUE_GRUPO, ESTOQUE_LOCAL, ALIQUOTA, BANCO, FORMA_PAGAMENTO, PRAZO_PARCELAMENTO, ESTOQUE_ITEM, NATUREZA_OPERACAO, TRANSPORTADOR, VEICULO, UNIDADE_CONVERSAO, ESTOQUE_MARCA, ESTOQUE_TIPOMOVIMENTO, SERIE, SERIE_INUTILIZA, CONTABILISTA, VENDEDOR, RESPONSTECNICO, ESTOQUE_SALDO, CFOP, CEST_NCM, NCM_CAPITULO, ALIQUOTA_UFDEST, ICMSSN_ALIQ_CREDITO, NCM_MONOFASICO};
+inline constexpr db::TableDecl kAllTables[] = {UNIDADE_MEDIDA, ESTOQUE_GRUPO, ESTOQUE_LOCAL, ALIQUOTA, BANCO, FORMA_PAGAMENTO, PRAZO_PARCELAMENTO, ESTOQUE_ITEM, NATUREZA_OPERACAO, TRANSPORTADOR, VEICULO, UNIDADE_CONVERSAO, ESTOQUE_MARCA, ESTOQUE_TIPOMOVIMENTO, SERIE, SERIE_INUTILIZA, CONTABILISTA, VENDEDOR, RESPONSTECNICO, ESTOQUE_SALDO, ESTOQUE_SALDO_PENDENTE, CFOP, CEST_NCM, NCM_CAPITULO, ALIQUOTA_UFDEST, ICMSSN_ALIQ_CREDITO, NCM_MONOFASICO};
 
 }  // namespace qk::registry::tables

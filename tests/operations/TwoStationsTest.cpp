@@ -372,3 +372,78 @@ TEST_F(TwoStations, AnOrderRebuildsEveryItemAndNamesTheHeldOnesInOneWarning) {
         EXPECT_EQ(Balance(11), c.b11);
     }
 }
+
+namespace {
+
+// Item 10's committed balance of each month from `from`'s to this one, "-" for a month without one.
+std::vector<std::string> MonthlyBalances(qk::test::OperationsFixture& f, const DateTime& from) {
+    std::vector<std::string> out;
+    const DateTime today = DateTime::Today();
+    for (DateTime d = DateTime::FromDate(from.Year(), from.Month(), 1);
+         d.Year() * 100 + d.Month() <= today.Year() * 100 + today.Month(); d = d.AddMonths(1)) {
+        const std::string saldo =
+            f.Committed("SELECT CAST(SALDO AS INTEGER) FROM ESTOQUE_SALDO WHERE ID_ITEM = 10 AND ANO = " +
+                        std::to_string(d.Year()) + " AND MES = " + std::to_string(d.Month()));
+        out.push_back(saldo.empty() ? "-" : saldo);
+    }
+    return out;
+}
+
+}  // namespace
+
+// A balance told pending is rebuilt by the item's next movement, also when that
+// one falls in a later month: the rebuild starts at the pending month, not at
+// the stored balance of the month before its own.
+TEST_F(TwoStations, ABalanceToldPendingIsRebuiltByTheItemsNextMovementOfALaterMonth) {
+    Exec("UPDATE ESTOQUE_GRUPO SET MOVIMENTA_PEDIDO = 'S' WHERE ID = 1");
+    const DateTime early = DateTime::Today().AddMonths(-2);
+    const DateTime earlyDay = DateTime::FromDate(early.Year(), early.Month(), 10);
+    AtStation at(*dm);
+    auto buy = [&](const DateTime& day, const char* quantity) {
+        qk::operations::Orders a(*dm);
+        a.Now = [day] { return day; };
+        a.NewOrder(3);  // a purchase order: an entry
+        a.AddItem("A10", Money::Parse(quantity));
+        a.Save();
+    };
+    buy(earlyDay, "5");
+    EXPECT_EQ(MonthlyBalances(*this, early), (std::vector<std::string>{"5", "5", "5"}));
+    EXPECT_TRUE(dialogs.Texts().empty());
+
+    other->CommitRetaining();  // the other station sees the rows made since it started
+    HoldBalance(10);
+    buy(earlyDay, "2");
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{qk::registry::BalancePending("A10").what()});
+    other->RollbackRetaining();
+    EXPECT_EQ(MonthlyBalances(*this, early), (std::vector<std::string>{"5", "5", "5"})) << "held: left as it was";
+
+    dialogs.shown.clear();
+    buy(DateTime::Today(), "1");
+    EXPECT_TRUE(dialogs.Texts().empty());
+    EXPECT_EQ(MonthlyBalances(*this, early), (std::vector<std::string>{"7", "7", "8"}));
+    EXPECT_EQ(Committed("SELECT COUNT(*) FROM ESTOQUE_SALDO_PENDENTE"), "0") << "every month recorded was covered";
+}
+
+// A station stopped between its order's commit and the rebuild of its balances
+// leaves them to the item's next rebuild, at whichever station, whatever month
+// that one moves.
+TEST_F(TwoStations, AMovementCommittedWithoutItsRebuildIsTakenInByTheNextOneAtAnotherStation) {
+    Exec("UPDATE ESTOQUE_GRUPO SET MOVIMENTA_PEDIDO = 'S' WHERE ID = 1");
+    Recalculate(*dm);  // every month up to this one stored, at 0
+    const DateTime early = DateTime::Today().AddMonths(-2);
+    {
+        qk::operations::Orders a(*dm);
+        a.Now = [early] { return DateTime::FromDate(early.Year(), early.Month(), 10); };
+        a.RecalculateBalance = nullptr;  // the station stops once the order is committed
+        a.NewOrder(0);
+        a.AddItem("A10", Money::Parse("2"));
+        a.Save();
+    }
+    EXPECT_EQ(MonthlyBalances(*this, early), (std::vector<std::string>{"0", "0", "0"}));
+    AtStation at(*other);
+    qk::operations::Orders b(*other);
+    b.NewOrder(0);
+    b.AddItem("A10", Money::Parse("3"));
+    b.Save();
+    EXPECT_EQ(MonthlyBalances(*this, early), (std::vector<std::string>{"-2", "-2", "-5"}));
+}
