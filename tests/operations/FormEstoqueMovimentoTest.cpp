@@ -12,6 +12,7 @@
 #include "platform/ui/Browser.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/RadioGroup.h"
+#include "registry/FormEstoqueSaldo.h"
 #include "registry/RegistryTesting.h"
 
 using qk::DateTime;
@@ -225,6 +226,43 @@ TEST_F(FormEstoqueMovimentoTest, DeletingAsksDeactivatesAndRebuildsTheBalance) {
                         std::to_string(today.Year()) + " AND MES = " + std::to_string(today.Month())),
               "10");
     (void)keep;
+}
+
+// A movement altered to another item or a later day leaves the item and the
+// months it counted for until then rebuilt without it.
+TEST_F(FormEstoqueMovimentoTest, AnAlteredMovementRebuildsWhatItCountedForBefore) {
+    const DateTime today = DateTime::Today(), early = today.AddMonths(-2);
+    auto balance = [&](int item, const DateTime& month) {
+        return Committed("SELECT CAST(SALDO AS INTEGER) FROM ESTOQUE_SALDO WHERE ID_ITEM = " + std::to_string(item) +
+                         " AND ANO = " + std::to_string(month.Year()) + " AND MES = " + std::to_string(month.Month()));
+    };
+    const struct {
+        const char* what;
+        int item;
+        DateTime day;
+        std::vector<std::string> balances;  // items 10 and 12 two months back, and this month
+    } cases[] = {
+        {"another item", 12, early, {"0", "5", "0", "5"}},
+        {"a later day", 10, today, {"0", "0", "5", "0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Exec("DELETE FROM ESTOQUE_MOVIMENTO");
+        Exec("DELETE FROM ESTOQUE_SALDO");
+        const int id = Move("E", 10, 5, early);
+        for (int item : {10, 12}) qk::registry::TFormEstoqueSaldo().RecalculateItemBalance(early.Year(), early.Month(), item);
+        ASSERT_EQ(balance(10, today), "5");
+        TFormEstoqueMovimento f;
+        f.BTNBUSCAClick();
+        ASSERT_TRUE(f.QRY.Locate("ID", {id}));
+        f.BTNALTERACAOClick();
+        f.QRY.FieldByName("ID_ITEM").SetAsInteger(c.item);
+        f.QRY.FieldByName("DATA_MOVIMENTO").SetAsDateTime(c.day);
+        f.BTNGRAVARClick();
+        EXPECT_EQ((std::vector<std::string>{balance(10, early), balance(12, early), balance(10, today),
+                                            balance(12, today)}),
+                  c.balances);
+    }
 }
 
 TEST_F(FormEstoqueMovimentoTest, ThePortalButtonNeedsTheSuppliersKey) {
