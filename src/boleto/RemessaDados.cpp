@@ -147,24 +147,29 @@ std::optional<RecusaBanco> RecusaDaConta(const BancoRow& banco, const RemessaDad
     // layout's records, its barcode's free field and its printed boleto, as their rows carry it
     const LargurasNosRegistros registros = NosRegistrosDoLayout(*row, escreve240);
     const LargurasNosRegistros nada{};
-    const bool convenioCurto = Trim(r.CONVENIO).size() < 7;
+    const FabricaDoLayout* fabrica = row->make;
     const struct {
         const LargurasNosRegistros& larguras;
         const char* onde;
+        bool convenioCurto = false; // only for a convênio of under seven digits
     } lugares[] = {
         {registros, escreve240 ? "a remessa CNAB 240" : "a remessa CNAB 400"},
-        {row->make ? row->make->campoLivre : nada, "o código de barras"},
-        {row->make && convenioCurto ? row->make->campoLivreConvenioCurto : nada,
-         "o código de barras de um convênio de menos de 7 dígitos"},
-        {row->make ? row->make->boleto : nada, "o boleto"},
+        {fabrica ? fabrica->campoLivre : nada, "o código de barras"},
+        {fabrica ? fabrica->campoLivreConvenioCurto : nada, "o código de barras de um convênio de menos de 7 dígitos",
+         true},
+        {fabrica ? fabrica->boleto : nada, "o boleto"},
     };
     auto limites = [&](bool conta, const std::string& valor, const std::string& digito, const char* coluna,
                        const char* nome) -> std::optional<RecusaBanco> {
+        size_t significativos = std::string::npos; // counted where a place is narrower than the value may be
         for (const auto& l : lugares) {
             const int largura = conta ? l.larguras.conta : l.larguras.agencia;
+            if (largura <= 0) continue;
+            if (l.convenioCurto && Trim(r.CONVENIO).size() >= 7) continue;
+            if (significativos == std::string::npos) significativos = DigitosSemZeros(valor).size();
             const bool comDigito = conta && l.larguras.contaComDigito;
-            const size_t digitos = DigitosSemZeros(valor).size() + (comDigito ? Trim(digito).size() : 0);
-            if (largura <= 0 || digitos <= static_cast<size_t>(largura)) continue;
+            const size_t digitos = significativos + (comDigito ? Trim(digito).size() : 0);
+            if (digitos <= static_cast<size_t>(largura)) continue;
             const std::string quem = nome + (" " + DoBanco(*row));
             const std::string ate = std::to_string(largura) + " dígitos: " + l.onde;
             return RecusaBanco{coluna, comDigito ? quem + " e o seu dígito devem ter juntos até " + ate + " os leva inteiros."

@@ -301,6 +301,7 @@ TEST(BanksTable, TheCheckReadsTheBarcodesPlacesFromTheFreeFieldsRows) {
         {"Cresol", {4, 7}},
         {"Daycoval", {0, 0, false, {0, 0, 0, 0, 7, 0}}},
         {"HSBC", {4, 5, false, {7, 5, 0, 0, 0, 0}}},
+        {"Itaú", {4, 5}},
         {"Pine", {4, 0, false, {0, 0, 0, 0, 7, 0}}},
         {"Safra", {5, 8}},
         {"Santander", {0, 0, false, {7, 0, 0, 3, 0, 0}}},

@@ -262,9 +262,7 @@ std::string TQkBancoItau::BaseDigitoNossoNumero(const TQkTitulo& t) {
 std::string TQkBancoItau::CalcularDigitoNossoNumero(const TQkTitulo& t) { return DigitoMod10(BaseDigitoNossoNumero(t)); }
 
 std::string TQkBancoItau::CampoLivre(const TQkTitulo& t) {
-    const TQkCedente& c = Cedente();
-    return t.Carteira() + NossoNumero8(t) + CalcularDigitoNossoNumero(t) + OnlyDigits(c.Agencia() + c.Conta() + c.ContaDigito) +
-           "000";
+    return EscreveCampoLivre(itau::kCampoLivre, t);
 }
 
 std::string TQkBancoItau::TextoNossoNumero(const TQkTitulo& t) {

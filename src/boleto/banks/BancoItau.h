@@ -1,5 +1,8 @@
 #pragma once
 #include "boleto/BancoClass.h"
+#include "boleto/layout/RemessaCampos.h"
+
+#include <array>
 
 namespace qk::boleto {
 
@@ -9,6 +12,8 @@ public:
     explicit TQkBancoItau(const OrigemDoLayout& origem);
     // its CNAB 240 records (banks/Fabrica.h)
     static const layout::Registros240 kRegistros240;
+    // its barcode's free field (banks/Fabrica.h)
+    static const layout::CampoLivre kCampoLivre;
     std::string TextoValorMoraJuros(int tamanho, const TQkTitulo& t) const override;
 
     QK_SOBREPOE(CalcularDigitoNossoNumero, TextoCodigoMulta, CampoLivre, TextoNossoNumero,
@@ -32,5 +37,20 @@ public:
     // The protest or negativation days a detail writes, "00" for none.
     std::string DiasProtestoNegativacao(const TQkTitulo& t) const;
 };
+
+namespace itau {
+// The carteira, the nosso número and its digit, the agency, the account and its digit, and zeros.
+inline constexpr auto kCampoLivre = std::to_array<layout::RemessaField>({
+    QK_L_EXATO("carteira", 1, 3, layout::T(r).Carteira()),
+    QK_L_EXATO("nosso numero", 4, 8, static_cast<const TQkBancoItau&>(r.banco).NossoNumero8(layout::T(r))),
+    QK_L_EXATO("digito do nosso numero", 12, 1, r.banco.CalcularDigitoNossoNumero(layout::T(r))),
+    QK_L_AGENCIA(13, 4),
+    QK_L_CONTA(17, 5),
+    QK_L_EXATO("digito da conta", 22, 1, OnlyDigits(layout::C(r).ContaDigito)),
+    QK_R_ZEROS(23, 3),
+});
+static_assert(layout::Tiles(kCampoLivre, 25));
+} // namespace itau
+inline constexpr layout::CampoLivre TQkBancoItau::kCampoLivre{itau::kCampoLivre};
 
 } // namespace qk::boleto
