@@ -102,15 +102,13 @@ bool AllDigits(std::string_view s) {
 void AppendFit(std::string& out, std::string_view record, std::string_view field, Kind kind, int size,
                std::string_view value, TextBytes bytes) {
     const size_t width = static_cast<size_t>(size);
-    if (kind == Kind::Exact) {
+    // the three kinds of digits are neighbours, one comparison on the way of every field
+    if (kind == Kind::Number || kind == Kind::NumberRight || kind == Kind::Exact) {
         if (!AllDigits(value)) throw FieldNotDigits(record, field, value);
-        if (value.size() != width) throw FieldNotExact(record, field, size, value);
-        out.append(value);
-        return;
-    }
-    if (kind == Kind::Number || kind == Kind::NumberRight) {
-        if (!AllDigits(value)) throw FieldNotDigits(record, field, value);
-        if (value.size() > width) throw FieldTooLong(record, field, size, value);
+        if (value.size() > width || (kind == Kind::Exact && value.size() != width)) {
+            if (kind == Kind::Exact) throw FieldNotExact(record, field, size, value);
+            throw FieldTooLong(record, field, size, value);
+        }
         if (kind == Kind::Number) out.append(width - value.size(), '0');
         out.append(value);
         if (kind == Kind::NumberRight) out.append(width - value.size(), '0');
