@@ -305,6 +305,9 @@ TEST(Record, FieldsTakeOnlyWhatTheirKindAllows) {
         {Kind::Number, 9, " 12", nullptr},         {Kind::Number, 2, "123", nullptr},
         {Kind::NumberRight, 8, "30110", "30110000"}, {Kind::NumberRight, 8, "30110-000", nullptr},
         {Kind::NumberRight, 8, "301100001", nullptr},
+        // a number of exactly its places: a shorter one is another number, never zero-filled
+        {Kind::Exact, 5, "01234", "01234"},         {Kind::Exact, 5, "1234", nullptr},
+        {Kind::Exact, 5, "123456", nullptr},       {Kind::Exact, 5, "12 34", nullptr},
         {Kind::Text, 10, "JOSE\r\nSILVA", "JOSE  SILV"}, {Kind::Text, 6, "A\tÇÃO\x7F", "A ÇÃO "},
     };
     for (const auto& c : cases) {
