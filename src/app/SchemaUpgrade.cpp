@@ -126,6 +126,19 @@ void TDM::UpgradeSchema() {
                     throw std::runtime_error("o comando terminou sem deixar no banco o que devia fazer");
             unchecked.clear();
         };
+        // the failure of an undo, added to the step's own
+        auto undo = [&]() -> std::string {
+            std::string failed;
+            if (work) {
+                try {
+                    work->Rollback();
+                } catch (const std::exception& u) {
+                    failed = std::string("\r\n") + u.what();
+                }
+                work.reset();
+            }
+            return failed;
+        };
         auto commit = [&] {
             work->Commit();
             work.reset();
@@ -170,8 +183,9 @@ void TDM::UpgradeSchema() {
                             work->Commit();
                             work.reset();
                             break;
-                        } catch (const std::exception&) {
-                            work.reset();
+                        } catch (const std::exception& e) {
+                            if (const std::string failed = undo(); !failed.empty())
+                                throw std::runtime_error(e.what() + failed);
                             if (attempt >= TablesLeftHalfMade(QRYALTERABD1)) throw;
                         }
                     }
@@ -187,9 +201,8 @@ void TDM::UpgradeSchema() {
             }
             if (work && !waits) commit();
         } catch (const std::exception& e) {
-            work.reset();
             throw std::runtime_error("Passo " + std::to_string(step.number) + ": " + Named(current) + "\r\n" +
-                                     e.what());
+                                     e.what() + undo());
         }
         if (ran && !step.message.empty()) qk::ui::ShowMessage(std::string(step.message));
     }

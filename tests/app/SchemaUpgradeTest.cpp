@@ -735,3 +735,32 @@ TEST(SchemaUpgrade, TheMonthIndexOnTheExpressionBecomesTheStoredKey) {
               "VALUES (9, '2024-03-31 23:00', 'S', 1, 2024, 3, 1, 1)");
     EXPECT_ANY_THROW(q.ExecSQL());
 }
+
+// A start whose connection is cut in the middle of its upgrade (the server
+// going down, an administrator ending it) says so and goes on, as any failed
+// step does; the next start finishes what it left.
+TEST_F(StoppedUpgrade, AStartWhoseConnectionIsCutSaysSoAndTheNextFinishes) {
+    qk::test::TempDir folder;
+    Copy(folder);
+    {
+        ScriptedDialogs dialogs;
+        int commits = 0;
+        qk::app::SetAfterUpgradeStatement([&](int, const std::string&) {
+            if (++commits != 3) return;
+            Connection other;
+            other.DatabaseName = (folder / "BANCODEDADOS.FDB").string();
+            other.Open();
+            Transaction t(other);
+            ExecuteStatement(t, ParseParams("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION"),
+                             {}, nullptr, nullptr);
+            t.Commit();
+        });
+        {
+            TDM dm((folder / "qk52").string(), {});
+        }
+        qk::app::SetAfterUpgradeStatement({});
+        ASSERT_FALSE(dialogs.Texts().empty());
+        EXPECT_EQ(dialogs.Texts()[0].rfind(kUpgradeFailed, 0), 0u) << dialogs.Texts()[0];
+    }
+    ExpectNextStartFinishes(folder);
+}

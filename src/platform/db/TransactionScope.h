@@ -33,6 +33,13 @@ public:
         }
     }
 
+    // Undoes the work now, its failure thrown here rather than from the
+    // destructor (which an optional's reset would turn into an abort).
+    void Rollback() {
+        done_ = true;
+        tr_.RollbackRetaining();
+    }
+
     // Makes the work durable; a failed commit leaves it to be undone.
     void Commit() {
         tr_.CommitRetaining();
