@@ -185,17 +185,35 @@ namespace {
 constexpr NecessidadeBanco kNecessidadesAmazonia[] = {
     {.campo = CampoBanco::Convenio, .rotulo = "Convênio", .minimo = 4, .maximo = 7},
 };
+// A number in its places: zeros on the left, cut on the right.
+std::string NosLugares(const std::string& s, int n) { return PadLeft(s, n, '0').substr(0, static_cast<size_t>(n)); }
+// The convênio's significant digits in the free field's places, else refused naming the title.
+std::string ConvenioNoCodigo(const Remessa& r, int largura) {
+    const std::string convenio = DigitosSemZeros(C(r).Convenio);
+    if (convenio.size() > static_cast<size_t>(largura))
+        throw std::runtime_error(NomeDoTitulo(T(r)) + ": o convênio " + convenio + " não cabe nos " +
+                                 std::to_string(largura) + " dígitos do código de barras");
+    return ZerosAEsquerda(convenio, static_cast<size_t>(largura));
+}
+// Outside carteira 001: the agency, its digit, the convênio, the nosso número in the bank's places and "8".
+constexpr auto kAmazoniaCampoLivre = std::to_array<RemessaField>({
+    QK_L_AGENCIA(1, 3),
+    QK_L_EXATO("digito da agencia", 4, 1, NosLugares(OnlyDigits(C(r).AgenciaDigito), largura)),
+    QK_L_DO_CEDENTE(Convenio, "convenio", 5, 4, ConvenioNoCodigo(r, largura)),
+    QK_L_EXATO("nosso numero", 9, 16, NosLugares(OnlyDigits(T(r).NossoNumero()), r.banco.TamanhoMaximoNossoNum)),
+    QK_R_CONST("constante", 25, 1, "8"),
+});
+static_assert(layout::Tiles(kAmazoniaCampoLivre, 25));
+constexpr int kConvenioForaDa001 = layout::LarguraDe(kAmazoniaCampoLivre, layout::DoCedente::Convenio);
 bool Carteira001Amazonia(const std::string& carteira) {
     const std::string c = Trim(carteira);
     return !c.empty() && IsDigits(c) && c.size() < 19 && ParseInt(c) == 1;
 }
-// Outside carteira 001 the free field carries the convênio, in four digits.
+// Outside carteira 001 the free field carries the convênio, in its row's places.
 std::optional<RecusaBanco> RecusaConvenioAmazonia(const RemessaDados& r, const PadroesTitulo& padroes) {
-    if (Carteira001Amazonia(padroes.carteira) ||
-        DigitosSemZeros(r.CONVENIO).size() <= static_cast<size_t>(TQkBancoAmazonia::kConvenioCodigoBarras))
+    if (Carteira001Amazonia(padroes.carteira) || DigitosSemZeros(r.CONVENIO).size() <= static_cast<size_t>(kConvenioForaDa001))
         return std::nullopt;
-    return RecusaBanco{"CONVENIO", "O Convênio do Banco da Amazônia deve ter até " +
-                                       std::to_string(TQkBancoAmazonia::kConvenioCodigoBarras) +
+    return RecusaBanco{"CONVENIO", "O Convênio do Banco da Amazônia deve ter até " + std::to_string(kConvenioForaDa001) +
                                        " dígitos fora da carteira 001: o código de barras o leva inteiro."};
 }
 } // namespace
@@ -210,6 +228,8 @@ constexpr layout::Registros240 TQkBancoAmazonia::kRegistros240{
     .trailerLote = {layout::cnab240::kLotTrailer, kAmazoniaLotTrailerRows},
     .trailerArquivo = {layout::cnab240::kFileTrailer, kAmazoniaFileTrailerRows},
 };
+
+constexpr layout::CampoLivre TQkBancoAmazonia::kCampoLivre{.porCarteira = kAmazoniaCampoLivre};
 
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoAmazonia{
@@ -285,14 +305,7 @@ std::string TQkBancoAmazonia::CampoLivre(const TQkTitulo& t) {
         return c.Agencia() + c.AgenciaDigito + PadLeft(nn.size() > 7 ? nn.substr(nn.size() - 7) : nn, 7, '0') +
                FormatDateTime("ddmmyy", t.Vencimento()) + "00000000";
     }
-    auto fit = [](const std::string& s, int n) { return PadLeft(s, n, '0').substr(0, static_cast<size_t>(n)); };
-    const std::string convenio = DigitosSemZeros(c.Convenio);
-    if (convenio.size() > static_cast<size_t>(kConvenioCodigoBarras))
-        throw std::runtime_error(NomeDoTitulo(t) + ": o convênio " + convenio + " não cabe nos " +
-                                 std::to_string(kConvenioCodigoBarras) + " dígitos do código de barras");
-    return AgenciaInteira(static_cast<size_t>(TamanhoAgencia), "no código de barras") + fit(OnlyDigits(c.AgenciaDigito), 1) +
-           ZerosAEsquerda(convenio, kConvenioCodigoBarras) + fit(OnlyDigits(t.NossoNumero()), TamanhoMaximoNossoNum) +
-           "8";
+    return EscreveCampoLivre(kCampoLivre.porCarteira, t);
 }
 
 std::string TQkBancoAmazonia::TextoNossoNumero(const TQkTitulo& t) {

@@ -9,6 +9,8 @@ public:
     explicit TQkBancoAmazonia(const OrigemDoLayout& origem);
     // its CNAB 240 records (banks/Fabrica.h)
     static const layout::Registros240 kRegistros240;
+    // its barcode's free field outside carteira 001 (banks/Fabrica.h)
+    static const layout::CampoLivre kCampoLivre;
 
     int TamanhoMaximoNossoNumero(const std::string& carteira, const std::string& nossoNumero,
                                  const std::string& convenio) override;
@@ -22,8 +24,6 @@ public:
     // Segment P, 38-57: the number without its leading zeros and its digit.
     std::string NossoNumero240(const TQkTitulo& t);
     static bool Carteira001(const TQkTitulo& t) { return t.Carteira() == "001"; }
-    // Outside carteira 001 the free field carries the convênio in four digits.
-    static constexpr int kConvenioCodigoBarras = 4;
 };
 
 } // namespace qk::boleto

@@ -33,13 +33,16 @@ using RemessaRecord = Record<Remessa>;
 // defined `constexpr` where its factory (banks/Fabrica.h) is built, which reads from them the places its barcode carries
 // the beneficiary's agency, account and settings in, as the check of the bank's settings takes them.
 struct CampoLivre {
-    std::span<const RemessaField> campos;            // its 25 places (or the key its check digits close)
+    std::span<const RemessaField> campos = {};       // its 25 places (or the key its check digits close)
     std::span<const RemessaField> outro = {};        // another form, that the title's carteira chooses
     std::span<const RemessaField> convenioCurto = {}; // the form only a convênio of under seven digits writes
     // the nosso número's rows, where the free field carries it with a setting of the beneficiary in it
     std::span<const RemessaField> nossoNumero = {};
     // the printed agency and code, where the boleto carries them in places the free field does not
     std::span<const RemessaField> boleto = {};
+    // a form only some carteiras write: the factory derives no width from it, the bank's own check
+    // (`recusaPropria`) reads its rows' for those carteiras
+    std::span<const RemessaField> porCarteira = {};
 };
 
 // The free field of a bank's barcode, written from its rows as a record is: an `Exact` row's value
