@@ -524,6 +524,14 @@ std::string TQkBancoClass::CodigoCedenteInteiro(size_t largura, std::string_view
     return ValorInteiro(*this, Cedente().CodigoCedente, largura, "O Código do Cedente", "o código", onde);
 }
 
+std::string TQkBancoClass::ConvenioNosDigitos(const TQkTitulo& t, size_t largura, std::string_view onde) const {
+    const std::string convenio = DigitosSemZeros(Cedente().Convenio);
+    if (convenio.size() > largura)
+        throw std::runtime_error(NomeDoTitulo(t) + ": o convênio " + convenio + " não cabe nos " +
+                                 std::to_string(largura) + " dígitos " + std::string(onde));
+    return ZerosAEsquerda(convenio, largura);
+}
+
 std::string TQkBancoClass::ConvenioInteiro(size_t largura, std::string_view onde) const {
     return ValorInteiro(*this, Cedente().Convenio, largura, "O Convênio", "o convênio", onde);
 }

@@ -302,6 +302,9 @@ public:
     // The same for the beneficiary's agency, without its digit, for its code and for its convênio.
     std::string AgenciaInteira(size_t largura, std::string_view onde) const;
     std::string CodigoCedenteInteiro(size_t largura, std::string_view onde) const;
+    // The convênio's significant digits in the `largura` digits `onde` ("do código de barras") gives it;
+    // a longer one is refused naming the title `t`, never cut.
+    std::string ConvenioNosDigitos(const TQkTitulo& t, size_t largura, std::string_view onde) const;
     // The title's free field (or the key its check digits close) written from the bank's rows.
     std::string EscreveCampoLivre(std::span<const layout::RemessaField> rows, const TQkTitulo& t);
     // Whether the bank registers the title: the beneficiary's carteira kind says so, or the title's

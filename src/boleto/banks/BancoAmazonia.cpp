@@ -187,19 +187,11 @@ constexpr NecessidadeBanco kNecessidadesAmazonia[] = {
 };
 // A number in its places: zeros on the left, cut on the right.
 std::string NosLugares(const std::string& s, int n) { return PadLeft(s, n, '0').substr(0, static_cast<size_t>(n)); }
-// The convênio's significant digits in the free field's places, else refused naming the title.
-std::string ConvenioNoCodigo(const Remessa& r, int largura) {
-    const std::string convenio = DigitosSemZeros(C(r).Convenio);
-    if (convenio.size() > static_cast<size_t>(largura))
-        throw std::runtime_error(NomeDoTitulo(T(r)) + ": o convênio " + convenio + " não cabe nos " +
-                                 std::to_string(largura) + " dígitos do código de barras");
-    return ZerosAEsquerda(convenio, static_cast<size_t>(largura));
-}
 // Outside carteira 001: the agency, its digit, the convênio, the nosso número in the bank's places and "8".
 constexpr auto kAmazoniaCampoLivre = std::to_array<RemessaField>({
     QK_L_AGENCIA(1, 3),
     QK_L_EXATO("digito da agencia", 4, 1, NosLugares(OnlyDigits(C(r).AgenciaDigito), largura)),
-    QK_L_DO_CEDENTE(Convenio, "convenio", 5, 4, ConvenioNoCodigo(r, largura)),
+    QK_L_DO_CEDENTE(Convenio, "convenio", 5, 4, r.banco.ConvenioNosDigitos(T(r), largura, "do código de barras")),
     QK_L_EXATO("nosso numero", 9, 16, NosLugares(OnlyDigits(T(r).NossoNumero()), r.banco.TamanhoMaximoNossoNum)),
     QK_R_CONST("constante", 25, 1, "8"),
 });

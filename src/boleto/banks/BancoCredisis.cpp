@@ -250,20 +250,12 @@ constexpr auto kCredisisTrailerArquivo240Rows = std::to_array<RemessaField>({
 });
 
 
-// The convênio's significant digits in the nosso número's places, else refused naming the title.
-std::string ConvenioNoNossoNumero(const Remessa& r, int largura) {
-    const std::string convenio = DigitosSemZeros(C(r).Convenio);
-    if (convenio.size() > static_cast<size_t>(largura))
-        throw std::runtime_error(NomeDoTitulo(T(r)) + ": o convênio " + convenio + " não cabe nos " +
-                                 std::to_string(largura) + " dígitos do nosso número e do código de barras");
-    return ZerosAEsquerda(convenio, static_cast<size_t>(largura));
-}
 // The nosso número: bank, digit, agency, the convênio's first six digits and the six-digit number.
 constexpr auto kCredisisNossoNumero = std::to_array<RemessaField>({
     QK_L_EXATO("banco", 1, 3, PadLeft(std::to_string(r.banco.Numero), largura, '0')),
     QK_L_EXATO("digito", 4, 1, r.banco.CalcularDigitoNossoNumero(T(r))),
     QK_L_AGENCIA(5, 4),
-    QK_L_DO_CEDENTE(Convenio, "convenio", 9, 6, ConvenioNoNossoNumero(r, largura)),
+    QK_L_DO_CEDENTE(Convenio, "convenio", 9, 6, r.banco.ConvenioNosDigitos(T(r), largura, "do nosso número e do código de barras")),
     QK_L_EXATO("numero", 15, 6, ZerosAEsquerda(OnlyDigits(T(r).NossoNumero()), largura)),
 });
 static_assert(layout::Tiles(kCredisisNossoNumero, 20));
