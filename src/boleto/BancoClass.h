@@ -30,6 +30,8 @@ struct Remessa;
 using RemessaRecord = Record<Remessa, Remessa>;
 using RemessaField = Field<Remessa, Remessa>;
 struct Registros240;
+struct Registros400;
+struct Tabela400;
 struct CampoLivre;
 } // namespace layout
 
@@ -84,7 +86,6 @@ struct NossoNumeroDigito {
 #define QK_ASSINATURA_CalcularDigitoNossoNumero std::string CalcularDigitoNossoNumero(const TQkTitulo& t)
 #define QK_ASSINATURA_NossoNumeroRemessa NossoNumeroDigito NossoNumeroRemessa(const TQkTitulo& t)
 #define QK_ASSINATURA_TamanhoMaximoNossoNumero int TamanhoMaximoNossoNumero(const std::string& carteira, const std::string& nossoNumero, const std::string& convenio)
-#define QK_ASSINATURA_RegistroMensagem400 std::string RegistroMensagem400(const TQkTitulo& t, int sequencia)
 #define QK_ASSINATURA_CodigoEspecieDoc std::string CodigoEspecieDoc(const TQkTitulo& t) const
 #define QK_ASSINATURA_CodigoTipoSacado std::string CodigoTipoSacado(const TQkTitulo& t) const
 #define QK_ASSINATURA_CodigoTipoAvalista std::string CodigoTipoAvalista(const TQkTitulo& t) const
@@ -190,7 +191,6 @@ public:
     virtual QK_ASSINATURA_TamanhoMaximoNossoNumero;         // the width the title's setter keeps
 
     // Codes and texts of a title's remittance fields.
-    virtual QK_ASSINATURA_RegistroMensagem400; // CNAB 400 message record, "" for none
     virtual QK_ASSINATURA_CodigoEspecieDoc;            // espécie: P 107, CNAB 400 detail rows
     virtual QK_ASSINATURA_CodigoTipoSacado;            // payer's kind: CNAB 400 219, some Q 18
     virtual QK_ASSINATURA_CodigoTipoAvalista;          // guarantor's kind: Q 154
@@ -243,7 +243,8 @@ public:
     virtual QK_ASSINATURA_CodOcorrenciaRemessaToTipo;
     virtual QK_ASSINATURA_TipoOcorrenciaToCodRemessa;
 
-    // The remittance file: its records and its name.
+    // The remittance file: its records and its name. The CNAB 400 records are those of the class's
+    // table (`kRegistros400`, banks/Fabrica.h), never an override of these.
     virtual QK_ASSINATURA_GerarRegistroHeader400;
     virtual QK_ASSINATURA_GerarRegistroHeader240;
     virtual QK_ASSINATURA_GerarRegistroDetalhe400;
@@ -281,9 +282,6 @@ public:
     // Appends a CNAB 400 record numbered after the lines already in the list.
     void AddRegistro400(const layout::RemessaRecord& rec, LineList& linhas, const TQkTitulo* t = nullptr,
                         int numeroRemessa = 0);
-    // A title's CNAB 400 detail and then its message record (RegistroMensagem400), both
-    // written before either is added, so a refusal leaves neither behind.
-    void AddDetalheEMensagem400(const layout::RemessaRecord& detalhe, const TQkTitulo& t, LineList& linhas);
     // Two CNAB 240 records of the file's frame (headers or trailers) joined by CR LF.
     std::string Registros240(const layout::RemessaRecord& a, const layout::RemessaRecord& b, int numeroRemessa,
                              const Lote240* lote = nullptr, int sequencia = 0);
@@ -354,6 +352,7 @@ private:
     TQkBoleto& boleto_;
     const BancoRow& row_;
     ChecagemDoTitulo checa_;
+    int numeroRemessa400_ = 0; // the CNAB 400 file's number, from its header on
 };
 
 // The slots the CNAB 240 base records of layout/Cnab240.h read, a bit each

@@ -17,6 +17,9 @@ namespace qk::boleto {
 class TQkBancoClass;
 class TQkBoleto;
 class TQkTitulo;
+namespace layout {
+struct Tabela400;
+} // namespace layout
 
 enum class TQkTipoCobranca {
     cobNenhum, cobBancoDoBrasil, cobSantander, cobCaixaEconomica, cobCaixaSicob, cobBradesco, cobItau,
@@ -78,7 +81,7 @@ inline constexpr NecessidadeBanco kCodigoEmpresa400{
 inline constexpr NecessidadeBanco kSoCodigoEmpresa400[] = {kCodigoEmpresa400};
 
 // The fewest places a layout's records carry the beneficiary's account and agency in, read from
-// the rows that carry them (banks/Fabrica.h: `NosRegistros`, `NosRegistros240`); 0: no row carries it.
+// the rows that carry them (banks/Fabrica.h: `NosRegistros240`, `kTabela400`); 0: no row carries it.
 struct LargurasNosRegistros {
     int conta = 0;
     bool contaComDigito = false; // the account and its digit together
@@ -93,6 +96,8 @@ struct FabricaDoLayout {
     std::unique_ptr<TQkBancoClass> (*constroi)(const OrigemDoLayout&) = nullptr;
     LargurasNosRegistros registros240 = {}; // what its class's CNAB 240 records carry
     bool tabela240 = false;                 // the class declares its CNAB 240 records (`kRegistros240`)
+    // its class's CNAB 400 records (`kRegistros400`), laid, and what they carry; none: the base's
+    const layout::Tabela400* tabela400 = nullptr;
     // what its barcode's free field carries (`kCampoLivre`), in every form of it; the form only a
     // convênio of under seven digits writes; the agency and code its printed boleto carries in places of its own
     LargurasNosRegistros campoLivre = {}, campoLivreConvenioCurto = {}, boleto = {};
@@ -121,7 +126,6 @@ struct BancoRow {
     LayoutFactory make = nullptr; // none: not built yet, the placeholder layout serves it
     bool remessa400 = false, remessa240 = false, retorno400 = false, retorno240 = false;
     bool semDigitoConta = false, semDigitoAgencia = false; // the beneficiary may leave the digit empty
-    LargurasNosRegistros registros400 = {};         // what its CNAB 400 rows carry
     int tamanhoDigitoConta = 1;                     // the places of the account's check digit
     bool numeraArquivoPelaRemessa = false; // NumeroArquivo := remittance number, and the bank names the file
     const char* nomeNaTela = nullptr;                // the bank as the shop's staff name it, as screens and messages show it

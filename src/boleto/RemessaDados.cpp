@@ -1,6 +1,7 @@
 #include "boleto/RemessaDados.h"
 
 #include "boleto/Banco.h"
+#include "boleto/layout/Cnab400.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 
@@ -58,7 +59,9 @@ const NecessidadeBanco* NecessidadeDoCampo(const BancoRow& row, CampoBanco campo
 namespace {
 // What a layout's records carry of the beneficiary, read from their rows.
 LargurasNosRegistros NosRegistrosDoLayout(const BancoRow& row, bool c240) {
-    return c240 ? (row.make ? row.make->registros240 : LargurasNosRegistros{}) : row.registros400;
+    if (!row.make) return {};
+    if (c240) return row.make->registros240;
+    return row.make->tabela400 ? row.make->tabela400->larguras : LargurasNosRegistros{};
 }
 // The widest a setting takes in the layout: the narrowest of the rows of its records and of its barcode's
 // free field that carry it, where that is narrower than the bank takes; `doLayout` where the records' is it.
@@ -70,8 +73,9 @@ Maximo MaximoNoLayout(const BancoRow& row, const NecessidadeBanco& n, bool c240)
     Maximo m{n.maximo};
     const int nosRegistros = NosRegistrosDoLayout(row, c240).DoCampo(n.campo);
     if (nosRegistros > 0 && nosRegistros < m.largura) m = {nosRegistros, true};
+    // as few in the barcode: every layout's boleto carries it so, and the words say no layout
     const int noCampoLivre = row.make ? row.make->campoLivre.DoCampo(n.campo) : 0;
-    if (noCampoLivre > 0 && noCampoLivre < m.largura) m = {noCampoLivre, false};
+    if (noCampoLivre > 0 && noCampoLivre <= m.largura) m = {noCampoLivre, false};
     return m;
 }
 } // namespace

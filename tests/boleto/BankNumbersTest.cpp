@@ -663,12 +663,12 @@ TEST(BankRules, C6DigitsAndFineFollowTheBanksExamplesAndItsBarcodeWaitsForItsMan
     }
     // the message record carries the first line, the one the application sends
     t.Mensagem = {"Pague em dia"};
-    const std::string m = l.RegistroMensagem400(t, 1);
+    const std::string m = qk::test::RegistroDoTitulo400(l, t, "mensagem", 2);
     ASSERT_EQ(m.size(), 400u);
     EXPECT_EQ(m.substr(0, 13), "2PAGUE EM DIA");
     EXPECT_EQ(m.substr(394), "000002");
     t.Mensagem = {"1", "2", "3", "4", "5"};
-    EXPECT_THROW(l.RegistroMensagem400(t, 1), std::runtime_error);
+    EXPECT_THROW(qk::test::RegistroDoTitulo400(l, t, "mensagem", 2), std::runtime_error);
     EXPECT_EQ(l.CodOcorrenciaRemessaToTipo(90), OK::RemessaOutrasAlteracoes);
     EXPECT_EQ(l.CodOcorrenciaRemessaToTipo(1), OK::RemessaRegistrar);
     EXPECT_EQ(b.Banco().LocalPagamento(), "Pagar preferencialmente nas agencias do C6BANK");

@@ -11,6 +11,8 @@
 #include "platform/text/Strings.h"
 #include "support/TempDir.h"
 
+#include "boleto/layout/Cnab400.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -149,25 +151,35 @@ TEST(BanksTable, TheCheckReadsEachSettingsPlacesFromTheRowsThatCarryIt) {
         Larguras c240{}, c400{};
     };
     const std::map<std::string, Esperado> esperado = {
-        {"ABC Brasil", {{0, 20, 0, 3, 0, 0}}},
+        {"ABC Brasil", {{0, 20, 0, 3, 0, 0}, {0, 0, 20, 0, 0, 0}}},
+        {"BRB", {{}, {0, 4, 0, 1, 0, 0}}},
+        {"Banco Alfa", {{}, {20, 0, 0, 0, 10, 0}}},
+        {"Banco Mercantil do Brasil", {{}, {9, 0, 0, 0, 0, 0}}},
+        {"Banco Rendimento", {{}, {14, 0, 0, 0, 0, 0}}},
         {"Banco da Amazônia", {{0, 20, 0, 0, 0, 0}}},
-        {"Banco do Brasil", {{0, 9, 0, 3, 0, 0}, {0, 0, 0, 3, 0, 0}}},
+        {"Banco do Brasil", {{0, 9, 0, 3, 0, 0}, {0, 7, 0, 3, 0, 0}}},
         {"Banese", {{0, 20, 0, 0, 0, 0}}},
         {"Banrisul", {{0, 13, 0, 0, 0, 0}}},
-        {"BRB", {{}, {0, 4, 0, 1, 0, 0}}},
-        {"Bradesco", {{0, 20, 0, 0, 0, 0}}},
-        {"Bradesco MoneyPlus", {{0, 20, 0, 0, 0, 0}}},
-        {"Caixa Econômica Federal", {{7, 0, 0, 0, 0, 0}}},
+        {"Bradesco", {{0, 20, 0, 0, 0, 0}, {20, 0, 0, 0, 0, 0}}},
+        {"Bradesco MoneyPlus", {{0, 20, 0, 0, 0, 0}, {20, 0, 0, 0, 0, 0}}},
+        {"C6 Bank", {{}, {12, 0, 0, 0, 0, 0}}},
+        {"Caixa Econômica Federal", {{7, 0, 0, 0, 0, 0}, {7, 0, 0, 0, 0, 0}}},
         {"Cecred", {{0, 20, 0, 0, 0, 0}, {0, 7, 0, 3, 0, 0}}},
         {"Citibank", {{20, 0, 0, 0, 0, 0}}},
-        {"CrediSIS", {{0, 20, 0, 0, 0, 0}, {0, 0, 0, 3, 0, 0}}},
-        {"Cresol", {{0, 20, 0, 0, 0, 0}}},
+        {"CrediSIS", {{0, 20, 0, 0, 0, 0}, {0, 7, 0, 3, 0, 0}}},
+        {"Cresol", {{0, 20, 0, 0, 0, 0}, {0, 20, 0, 0, 0, 0}}},
+        {"Cresol SC/RS", {{}, {0, 20, 0, 0, 0, 0}}},
+        {"Daycoval", {{}, {20, 0, 0, 0, 0, 0}}},
+        {"Pine", {{}, {20, 0, 0, 0, 0, 0}}},
         {"Safra", {{20, 0, 0, 0, 0, 0}}},
-        {"Santander", {{0, 0, 15, 0, 0, 0}}},
+        {"Santander", {{0, 0, 15, 0, 0, 0}, {0, 0, 20, 0, 0, 0}}},
+        {"Sicredi", {{}, {5, 0, 0, 0, 0, 0}}},
         {"Sicoob", {{0, 20, 0, 2, 10, 0}, {9, 0, 0, 2, 0, 0}}},
-        {"Sofisa", {{0, 0, 15, 0, 0, 0}}},
-        {"Unicred ES", {{14, 0, 0, 0, 0, 0}}},
-        {"Unicred RS", {{0, 20, 0, 0, 0, 0}}},
+        {"Sofisa", {{0, 0, 15, 0, 0, 0}, {0, 0, 20, 0, 0, 0}}},
+        {"Unicred ES", {{14, 0, 0, 0, 0, 0}, {20, 0, 0, 0, 0, 0}}},
+        {"Unicred RS", {{0, 20, 0, 0, 0, 0}, {20, 0, 0, 0, 0, 0}}},
+        {"Uniprime", {{}, {20, 0, 0, 0, 0, 0}}},
+        {"Uniprime Norte do Paraná", {{}, {20, 0, 0, 0, 0, 0}}},
     };
     auto larguras = [](const LargurasNosRegistros& l) {
         Larguras a{};
@@ -179,7 +191,8 @@ TEST(BanksTable, TheCheckReadsEachSettingsPlacesFromTheRowsThatCarryIt) {
         const auto it = esperado.find(row->nomeNaTela);
         const Esperado e = it == esperado.end() ? Esperado{} : it->second;
         EXPECT_EQ(larguras(row->make->registros240), e.c240) << row->nomeNaTela << ", CNAB 240";
-        EXPECT_EQ(larguras(row->registros400), e.c400) << row->nomeNaTela << ", CNAB 400";
+        EXPECT_EQ(larguras(row->make->tabela400 ? row->make->tabela400->larguras : LargurasNosRegistros{}), e.c400)
+            << row->nomeNaTela << ", CNAB 400";
     }
 }
 

@@ -1,5 +1,9 @@
 #include "BoletoFixtures.h"
 
+#include "boleto/layout/Cnab400.h"
+
+#include <stdexcept>
+
 namespace qk::test {
 
 void FillCedente(boleto::TQkCedente& c) {
@@ -64,6 +68,18 @@ boleto::TQkTitulo& AddTitle(boleto::TQkBoleto& b, const std::string& nn, DateTim
     t.Sacado.Cidade = "Belo Horizonte";
     t.Sacado.UF = "MG";
     return t;
+}
+
+std::string RegistroDoTitulo400(boleto::TQkBancoClass& layout, const boleto::TQkTitulo& t, std::string_view nome,
+                                int sequencia) {
+    const boleto::layout::Tabela400* tabela = layout.Row().make ? layout.Row().make->tabela400 : nullptr;
+    if (!tabela) throw std::logic_error("a class without a CNAB 400 table");
+    for (const boleto::layout::Escrito400& e : tabela->titulo) {
+        if (e.registro->name != nome) continue;
+        const boleto::layout::Remessa r{layout, layout.Boleto(), &t, 0, sequencia, nullptr, e.linha};
+        return e.quando && !e.quando(r) ? std::string() : boleto::layout::WriteRemessa(*e.registro, r);
+    }
+    throw std::logic_error("no such record in the table: " + std::string(nome));
 }
 
 } // namespace qk::test

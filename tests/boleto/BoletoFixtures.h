@@ -7,6 +7,7 @@
 #include "support/PdfTools.h"
 
 #include <string>
+#include <string_view>
 
 namespace qk::test {
 
@@ -24,6 +25,11 @@ boleto::TQkTitulo& AddTitle(boleto::TQkBoleto& b, const std::string& nn, DateTim
                             const std::string& doc);
 
 // 11 - (sum mod 11) over weights 2..9 from the right; 0, 10 and 11 give 1.
+// The title's record named `nome` in the CNAB 400 table of the layout's class, numbered `sequencia`,
+// where its condition holds for the title; "" where it does not.
+std::string RegistroDoTitulo400(boleto::TQkBancoClass& layout, const boleto::TQkTitulo& t, std::string_view nome,
+                                int sequencia);
+
 int Mod11Barcode(const std::string& digits43);
 // Weights 2, 1 from the right, products above 9 counted by their digits; 10 - (sum mod 10).
 int Mod10(const std::string& digits);

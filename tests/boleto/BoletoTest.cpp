@@ -3,6 +3,7 @@
 #include "boleto/Boleto.h"
 #include "boleto/RemessaNome.h"
 #include "boleto/banks/BancoMercantil.h"
+#include "boleto/banks/Fabrica.h"
 #include "boleto/layout/Record.h"
 #include "platform/text/Format.h"
 #include "support/TempDir.h"
@@ -282,9 +283,13 @@ TEST(BancoClass, TheMessageRecordIsFourHundredCharactersWhateverTheNossoNumero) 
     ConfigureMercantil(b);
     TQkTitulo& t = AddTitle(b, "123", D(2026, 12, 15), M("10"), "NF-1");
     TQkBancoClass& l = b.Banco().Layout();
-    EXPECT_EQ(l.RegistroMensagem400(t, 2), "");
+    // the base message record, as the tables of the banks that write it lay it
+    const layout::RemessaRecord mensagem{"mensagem", 400, layout::kMensagemDoTitulo400.registro.base, false};
+    const layout::Remessa remessa{l, b, &t, 0, 3};
+    EXPECT_FALSE(layout::kMensagemDoTitulo400.quando(remessa));
     t.Mensagem = {"primeira", "Não receber após 30 dias", std::string(90, 'x')};
-    const std::string r = l.RegistroMensagem400(t, 2);
+    ASSERT_TRUE(layout::kMensagemDoTitulo400.quando(remessa));
+    const std::string r = layout::WriteRemessa(mensagem, remessa);
     ASSERT_EQ(r.size(), 400u);
     EXPECT_EQ(At(r, 1, 25), "2NAO RECEBER APOS 30 DIAS");
     EXPECT_EQ(At(r, 82, 161), std::string(80, 'X'));

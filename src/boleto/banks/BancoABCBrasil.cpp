@@ -58,9 +58,6 @@ constexpr auto kABCDetalheRows = std::to_array<RemessaField>({
     QK_R_TEXT("conta", 384, 1, Ultimos(C(r).Conta(), 1)),
     QK_R_TEXT("digito da conta", 385, 1, C(r).ContaDigito.substr(0, 1)),
 });
-constexpr auto kABCDetalhe = layout::Overlay<santander400::kDetalhe, kABCDetalheRows>();
-const RemessaRecord kABCDetalheRecord{"detalhe", 400, kABCDetalhe};
-static_assert(layout::Tiles(kABCDetalhe, 400));
 
 // A message line: the transmission code zero-filled on the right, as the detail writes it.
 constexpr auto kABCMensagemRows = std::to_array<RemessaField>({
@@ -68,9 +65,6 @@ constexpr auto kABCMensagemRows = std::to_array<RemessaField>({
     QK_R_TEXT("conta", 384, 1, Ultimos(C(r).Conta(), 1)),
     QK_R_TEXT("digito da conta", 385, 1, C(r).ContaDigito.substr(0, 1)),
 });
-constexpr auto kABCMensagem = layout::Overlay<santander400::kMensagem, kABCMensagemRows>();
-const RemessaRecord kABCMensagemRecord{"mensagem", 400, kABCMensagem};
-static_assert(layout::Tiles(kABCMensagem, 400));
 
 // ---- CNAB 240 ----
 
@@ -260,6 +254,15 @@ constexpr layout::Registros240 TQkBancoABCBrasil::kRegistros240{
     .trailerLote = {layout::cnab240::kLotTrailer, kABCTrailerLote240Rows},
 };
 
+constexpr layout::Registro400 kABCTitulo[] = {
+    {.registro = {.base = santander400::kDetalhe, .campos = kABCDetalheRows}},
+    {.registro = {.base = santander400::kMensagem, .campos = kABCMensagemRows, .nome = "mensagem"},
+     .vezes = &santander400::LinhasDaMensagem},
+};
+// Santander's file, with its own detail and message rows.
+constexpr layout::Registros400 TQkBancoABCBrasil::kRegistros400{
+    .header = {.campos = santander400::kHeader}, .titulo = kABCTitulo, .trailer = {.campos = santander400::kTrailer}};
+
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 // The agency, the modalidade and the operação (ten digits together), the nosso número and its digit.
 constexpr auto kAbcCampoLivre = std::to_array<layout::RemessaField>({
@@ -315,16 +318,6 @@ std::string TQkBancoABCBrasil::CampoLivre(const TQkTitulo& t) {
 std::string TQkBancoABCBrasil::TextoNossoNumero(const TQkTitulo& t) {
     return Cedente().Modalidade + "/" + t.NossoNumero() + "-" + CalcularDigitoNossoNumero(t);
 }
-
-void TQkBancoABCBrasil::GerarRegistroHeader400(int numeroRemessa, LineList& linhas) {
-    AddRegistro400(SantanderHeader400(), linhas, nullptr, numeroRemessa);
-}
-
-void TQkBancoABCBrasil::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) {
-    DetalheEMensagensSantander400(*this, kABCDetalheRecord, kABCMensagemRecord, t, linhas);
-}
-
-void TQkBancoABCBrasil::GerarRegistroTrailler400(LineList& linhas) { AddRegistro400(SantanderTrailer400(), linhas); }
 
 std::string TQkBancoABCBrasil::TextoCodigoMora(const TQkTitulo& t) const { return CodigoMoraDoValor(t); }
 

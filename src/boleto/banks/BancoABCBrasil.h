@@ -14,8 +14,8 @@ public:
 
     QK_SOBREPOE(CodigoTipoAvalista, CodigoCaracTitulo, TextoDataMulta, TextoCodigoDesconto, TextoCodigoMora,
                 BaseDigitoNossoNumero, CalcularDigitoNossoNumero, CampoLivre, TextoNossoNumero,
-                GerarRegistroHeader400, GerarRegistroDetalhe400, GerarRegistroTrailler400, SegmentoS240DoTitulo,
-                DescricaoMotivoTexto, LerRetorno240, CodigoProtesto240, CodigoAceiteAN)
+                SegmentoS240DoTitulo, DescricaoMotivoTexto, LerRetorno240, CodigoProtesto240, CodigoAceiteAN)
+    static const layout::Registros400 kRegistros400;
 
     static OcorrenciaTable TabelaRetorno();
 };

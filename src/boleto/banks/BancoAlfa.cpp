@@ -43,8 +43,8 @@ constexpr auto kAlfaDetalhe = std::to_array<RemessaField>({
     QK_R_BLANKS(2, 19),
     QK_R_CONST("zero", 21, 1, "0"),
     QK_R_NUMBER("carteira", 22, 3, AlfaNumero(T(r).Carteira())),
-    QK_R_NUMBER("agencia", 25, 5, AlfaNumero(C(r).Agencia(), true)),
-    QK_R_NUMBER("conta", 30, 7, AlfaNumero(C(r).Conta(), true)),
+    layout::Leva(layout::DoCedente::Agencia, QK_R_NUMBER("agencia", 25, 5, AlfaNumero(C(r).Agencia(), true))),
+    layout::Leva(layout::DoCedente::Conta, QK_R_NUMBER("conta", 30, 7, AlfaNumero(C(r).Conta(), true))),
     QK_R_TEXT("digito da conta", 37, 1, ZerosAEsquerda(Trim(C(r).ContaDigito), 1)),
     QK_R_TEXT("seu numero", 38, 25, T(r).SeuNumero),
     QK_R_CONST("banco", 63, 3, "025"),
@@ -89,18 +89,14 @@ constexpr auto kAlfaMensagem = std::to_array<RemessaField>({
     QK_R_TEXT("mensagem 4", 242, 80, AlfaMensagem(r, 3)),
     QK_R_BLANKS(322, 45),
     QK_R_NUMBER("carteira", 367, 3, AlfaNumero(T(r).Carteira())),
-    QK_R_NUMBER("agencia", 370, 5, AlfaNumero(C(r).Agencia(), true)),
-    QK_R_NUMBER("conta", 375, 7, AlfaNumero(C(r).Conta(), true)),
+    layout::Leva(layout::DoCedente::Agencia, QK_R_NUMBER("agencia", 370, 5, AlfaNumero(C(r).Agencia(), true))),
+    layout::Leva(layout::DoCedente::Conta, QK_R_NUMBER("conta", 375, 7, AlfaNumero(C(r).Conta(), true))),
     QK_R_NUMBER("digito da conta", 382, 1, AlfaNumero(C(r).ContaDigito, true)),
     QK_R_NUMBER("nosso numero", 383, 11, r.banco.NossoNumeroRemessa(T(r)).numero),
     QK_R_TEXT("digito do nosso numero", 394, 1, r.banco.NossoNumeroRemessa(T(r)).digito),
     QK_R_SEQ,
 });
 
-const RemessaRecord kAlfaDetalheRecord{"detalhe", 400, kAlfaDetalhe};
-static_assert(layout::Tiles(kAlfaDetalhe, 400));
-const RemessaRecord kAlfaMensagemRecord{"mensagem", 400, kAlfaMensagem};
-static_assert(layout::Tiles(kAlfaMensagem, 400));
 
 constexpr auto kAlfaRemessa = std::to_array<OcorrenciaRow>({
     {K::RemessaAlterarExclusivoCliente, "07", {}},
@@ -285,6 +281,14 @@ static_assert(layout::Tiles(kAlfaCampoLivre, 25));
 
 constexpr layout::CampoLivre TQkBancoAlfa::kCampoLivre{kAlfaCampoLivre};
 
+constexpr layout::Registro400 kAlfaTitulo[] = {
+    {.registro = {.campos = kAlfaDetalhe}},
+    // the first four lines of the message, the first the one the application sends
+    {.registro = {.campos = kAlfaMensagem, .nome = "mensagem"},
+     .quando = [](const Remessa& r) { return !T(r).Mensagem.empty() && (RecusarMensagemLonga(T(r), 4, "o Banco Alfa"), true); }},
+};
+constexpr layout::Registros400 TQkBancoAlfa::kRegistros400{.titulo = kAlfaTitulo};
+
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoAlfa{
     .tipo = TQkTipoCobranca::cobBancoAlfa, .numero = 25, .make = &Fabrica<TQkBancoAlfa>, .remessa400 = true,
@@ -329,17 +333,6 @@ std::string TQkBancoAlfa::TextoAgenciaCodigoCedente(const TQkTitulo&) const {
     const TQkCedente& c = Cedente();
     return AgenciaInteira(layout::LarguraDe(kAlfaCampoLivre, layout::DoCedente::Agencia), "no boleto") + "/" + ZerosAEsquerda(AlfaNumero(c.Conta(), true), 7) +
            c.ContaDigito;
-}
-
-// The message record carries the first four lines: the first is the one the application sends.
-std::string TQkBancoAlfa::RegistroMensagem400(const TQkTitulo& t, int sequencia) {
-    if (t.Mensagem.empty()) return {};
-    RecusarMensagemLonga(t, 4, "o Banco Alfa");
-    return layout::WriteRemessa(kAlfaMensagemRecord, {*this, Boleto(), &t, 0, sequencia + 1});
-}
-
-void TQkBancoAlfa::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) {
-    AddDetalheEMensagem400(kAlfaDetalheRecord, t, linhas);
 }
 
 std::string TQkBancoAlfa::CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const {

@@ -10,8 +10,9 @@ public:
     // its barcode's free field (banks/Fabrica.h)
     static const layout::CampoLivre kCampoLivre;
 
-    QK_SOBREPOE(BaseDigitoNossoNumero, CampoLivre, NossoNumeroRemessa, RegistroMensagem400, TextoNossoNumero,
-                TextoAgenciaCodigoCedente, GerarRegistroDetalhe400, CodigoMotivoRejeicaoDescricao, LerRetorno400)
+    QK_SOBREPOE(BaseDigitoNossoNumero, CampoLivre, NossoNumeroRemessa, TextoNossoNumero, TextoAgenciaCodigoCedente,
+                CodigoMotivoRejeicaoDescricao, LerRetorno400)
+    static const layout::Registros400 kRegistros400;
 };
 
 } // namespace qk::boleto

@@ -163,10 +163,6 @@ constexpr auto kBrbDetalhe400 = std::to_array<RemessaField>({
     QK_R_BLANKS(329, 72),
 });
 
-const RemessaRecord kBrbHeader400Record{"header", 39, kBrbHeader400};
-static_assert(layout::Tiles(kBrbHeader400, 39));
-const RemessaRecord kBrbDetalhe400Record{"detalhe", 400, kBrbDetalhe400};
-static_assert(layout::Tiles(kBrbDetalhe400, 400));
 
 } // namespace
 
@@ -181,10 +177,15 @@ constexpr NecessidadeBanco kNecessidadesBRB[] = {
 
 constexpr layout::CampoLivre TQkBancoBRB::kCampoLivre{kBrbChave};
 
+constexpr layout::Registro400 kBrbTitulo400[] = {{.registro = {.campos = kBrbDetalhe400}}};
+// Its header is 39 places long.
+constexpr layout::Registros400 TQkBancoBRB::kRegistros400{.header = {.campos = kBrbHeader400, .tamanho = 39},
+                                                          .titulo = kBrbTitulo400};
+
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoBRB{
     .tipo = TQkTipoCobranca::cobBRB, .numero = 70, .make = &Fabrica<TQkBancoBRB>, .remessa400 = true,
-    .retorno400 = true, .registros400 = layout::NosRegistros(kBrbHeader400, kBrbDetalhe400),
+    .retorno400 = true, 
     .nomeNaTela = "BRB", .necessidades = kNecessidadesBRB,
     .especies400 = kBrbEspecies, .tamanhoAgencia = 3, .tamanhoConta = 6, .tamanhoCarteira = 3};
 
@@ -214,15 +215,6 @@ std::string TQkBancoBRB::TextoAgenciaCodigoCedente(const TQkTitulo&) const {
         throw std::runtime_error("O campo Conta deve ter só dígitos: \"" + c.Conta() + "\"");
     const std::string numero = FormatFloat("000,000", static_cast<double>(std::stoll(conta)));
     return "000-" + AgenciaInteira(layout::LarguraDe(kBrbChave, layout::DoCedente::Agencia), "no boleto") + "." + numero + "-" + PrimeiroOu(c.ContaDigito, '0');
-}
-
-void TQkBancoBRB::GerarRegistroHeader400(int numeroRemessa, LineList& linhas) {
-    linhas.push_back(layout::WriteRemessa(kBrbHeader400Record, {*this, Boleto(), nullptr, numeroRemessa, 1}));
-}
-
-void TQkBancoBRB::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) {
-    linhas.push_back(
-        layout::WriteRemessa(kBrbDetalhe400Record, {*this, Boleto(), &t, 0, static_cast<int>(linhas.size()) + 1}));
 }
 
 } // namespace qk::boleto

@@ -10,8 +10,8 @@ public:
     // its barcode's key, the free field its two check digits close (banks/Fabrica.h)
     static const layout::CampoLivre kCampoLivre;
 
-    QK_SOBREPOE(CampoLivre, TextoNossoNumero, TextoAgenciaCodigoCedente, GerarRegistroHeader400,
-                GerarRegistroDetalhe400, CodOcorrenciaToTipo, LerRetorno400)
+    QK_SOBREPOE(CampoLivre, TextoNossoNumero, TextoAgenciaCodigoCedente, CodOcorrenciaToTipo, LerRetorno400)
+    static const layout::Registros400 kRegistros400;
 
     // The 25-digit key: branch, account, modality, nosso número and its two check digits.
     std::string MontarChave(const TQkTitulo& t);

@@ -92,12 +92,6 @@ constexpr auto kBS2Trailer = std::to_array<RemessaField>({
     QK_R_SEQ,
 });
 
-const RemessaRecord kBS2HeaderRecord{"header", 400, kBS2Header};
-static_assert(layout::Tiles(kBS2Header, 400));
-const RemessaRecord kBS2DetalheRecord{"detalhe", 400, kBS2Detalhe};
-static_assert(layout::Tiles(kBS2Detalhe, 400));
-const RemessaRecord kBS2TrailerRecord{"trailer", 400, kBS2Trailer};
-static_assert(layout::Tiles(kBS2Trailer, 400));
 
 constexpr auto kBS2Retorno = std::to_array<OcorrenciaRow>({
     {K::RetornoBaixaManualConfirmada, "09", {}},
@@ -159,6 +153,9 @@ constexpr NecessidadeBanco kNecessidadesBS2[] = {
 // The detail writes 09 for every title, which its return reads as DM.
 constexpr EspecieRow kBS2Especies[] = {{"DM", "09"}};
 
+constexpr layout::Registro400 kBS2Titulo[] = {{.registro = {.campos = kBS2Detalhe}}};
+constexpr layout::Registros400 TQkBancoBS2::kRegistros400{.header = {.campos = kBS2Header}, .titulo = kBS2Titulo, .trailer = {.campos = kBS2Trailer}};
+
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 // "001", the beneficiary code, the printed nosso número and "8".
 constexpr auto kBs2CampoLivre = std::to_array<layout::RemessaField>({
@@ -211,16 +208,6 @@ std::string TQkBancoBS2::NomeArquivoRemessa() {
     b.NomeArqRemessa = "BS2_REM_" + FormatDateTime("ddmmyyyy", b.Agora()) + "_" + std::to_string(b.NumeroArquivo) + ".rem";
     return (b.DirArqRemessa / b.NomeArqRemessa).string();
 }
-
-void TQkBancoBS2::GerarRegistroHeader400(int numeroRemessa, LineList& linhas) {
-    AddRegistro400(kBS2HeaderRecord, linhas, nullptr, numeroRemessa);
-}
-
-void TQkBancoBS2::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) {
-    AddRegistro400(kBS2DetalheRecord, linhas, &t);
-}
-
-void TQkBancoBS2::GerarRegistroTrailler400(LineList& linhas) { AddRegistro400(kBS2TrailerRecord, linhas); }
 
 std::string TQkBancoBS2::CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const {
     return MotivoOuOutros(Codigos.motivos, ListaDeMotivosItau(tipo), motivo);

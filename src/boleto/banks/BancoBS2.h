@@ -10,9 +10,9 @@ public:
     // its barcode's free field (banks/Fabrica.h)
     static const layout::CampoLivre kCampoLivre;
 
-    QK_SOBREPOE(CalcularDigitoNossoNumero, CampoLivre, TextoNossoNumero, TextoAgenciaCodigoCedente,
-                NomeArquivoRemessa, GerarRegistroHeader400, GerarRegistroDetalhe400, GerarRegistroTrailler400,
+    QK_SOBREPOE(CalcularDigitoNossoNumero, CampoLivre, TextoNossoNumero, TextoAgenciaCodigoCedente, NomeArquivoRemessa,
                 CodigoMotivoRejeicaoDescricao, DescricaoMotivoTexto, LerRetorno400)
+    static const layout::Registros400 kRegistros400;
 };
 
 } // namespace qk::boleto

@@ -105,10 +105,6 @@ constexpr auto kBaneseDetalhe400 = std::to_array<RemessaField>({
     QK_R_SEQ,
 });
 
-const RemessaRecord kBaneseHeader400Record{"header", 400, kBaneseHeader400};
-static_assert(layout::Tiles(kBaneseHeader400, 400));
-const RemessaRecord kBaneseDetalhe400Record{"detalhe", 400, kBaneseDetalhe400};
-static_assert(layout::Tiles(kBaneseDetalhe400, 400));
 
 constexpr auto kBaneseRemessa = std::to_array<OcorrenciaRow>({
     {K::RemessaAlterarNumeroControle, "08", {}},
@@ -236,11 +232,14 @@ constexpr layout::Registros240 TQkBancoBanese::kRegistros240{
     .trailerLote = {layout::cnab240::kLotTrailer, kBaneseTrailerLote240Rows},
 };
 
+constexpr layout::Registro400 kBaneseTitulo[] = {{.registro = {.campos = kBaneseDetalhe400}}};
+constexpr layout::Registros400 TQkBancoBanese::kRegistros400{.header = {.campos = kBaneseHeader400}, .titulo = kBaneseTitulo};
+
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoBanese{
     .tipo = TQkTipoCobranca::cobBanese, .numero = 47, .make = &Fabrica<TQkBancoBanese>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoAgencia = true,
-    .registros400 = layout::NosRegistros(kBaneseHeader400, kBaneseDetalhe400),
+    
     .nomeNaTela = "Banese", .necessidades = kNecessidadesBanese,
     .especies240 = kEspeciesCnab240, .tamanhoAgencia = 2, .tamanhoConta = 9, .tamanhoCarteira = 2};
 
@@ -293,14 +292,6 @@ std::string TQkBancoBanese::CodigosInstrucao(const TQkTitulo& t) const {
         return "P6" + dias;
     }
     return PadLeft(Trim(t.Instrucao1), 2, '0') + PadLeft(Trim(t.Instrucao2), 2, '0');
-}
-
-void TQkBancoBanese::GerarRegistroHeader400(int numeroRemessa, LineList& linhas) {
-    AddRegistro400(kBaneseHeader400Record, linhas, nullptr, numeroRemessa);
-}
-
-void TQkBancoBanese::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) {
-    AddRegistro400(kBaneseDetalhe400Record, linhas, &t);
 }
 
 } // namespace qk::boleto

@@ -15,8 +15,8 @@ public:
 
     QK_SOBREPOE(BaseDigitoNossoNumero, CodigoTipoAvalista, TextoDataMulta, TextoCodigoMulta, TextoCodigoDesconto,
                 TextoCodigoMora, CampoLivre, CodigosInstrucao, TextoNossoNumero, TextoAgenciaCodigoCedente,
-                GerarRegistroHeader400, GerarRegistroDetalhe400, LerRetorno400,
-                LerRetorno240, CodigoMotivoRejeicaoDescricao, CodigoProtesto240)
+                LerRetorno400, LerRetorno240, CodigoMotivoRejeicaoDescricao, CodigoProtesto240)
+    static const layout::Registros400 kRegistros400;
 
     // The channel of a CNAB 240 settlement, for the codes 2 to 8; any other leaves the text as it was.
     static OcorrenciaTable TabelaRetorno();

@@ -150,10 +150,6 @@ constexpr auto kBanestesDetalhe = std::to_array<RemessaField>({
     QK_R_SEQ,
 });
 
-const RemessaRecord kBanestesHeaderRecord{"header", 400, kBanestesHeader};
-static_assert(layout::Tiles(kBanestesHeader, 400));
-const RemessaRecord kBanestesDetalheRecord{"detalhe", 400, kBanestesDetalhe};
-static_assert(layout::Tiles(kBanestesDetalhe, 400));
 
 // The nosso número's digit: weights 2 to 13 from the right, 11 - r, 0 for the remainders 0 and 1.
 int DigitoMod11(const std::string& digitos) { return WeightedModulus(digitos, 2, 13, kMod11).digit; }
@@ -174,11 +170,16 @@ constexpr std::span<const EspecieRow> kEspeciesBanestes240 = std::span(kEspecies
 // Its factory is built beside its CNAB 240 table (BancoBanestes240.cpp).
 extern template const FabricaDoLayout Fabrica<TQkBancoBanestes>;
 
+constexpr layout::Registro400 kBanestesTitulo[] = {{.registro = {.campos = kBanestesDetalhe}}};
+constexpr layout::Registros400 TQkBancoBanestes::kRegistros400{.header = {.campos = kBanestesHeader}, .titulo = kBanestesTitulo};
+// Laid here, beside its table; its factory is built beside its CNAB 240 table.
+template const layout::Tabela400 layout::kTabela400<TQkBancoBanestes::kRegistros400>;
+
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoBanestes{
     .tipo = TQkTipoCobranca::cobBanestes, .numero = 21, .make = &Fabrica<TQkBancoBanestes>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoConta = true, .semDigitoAgencia = true,
-    .registros400 = layout::NosRegistros(kBanestesHeader, kBanestesDetalhe), .nomeNaTela = "Banestes", .necessidades = kNecessidadesBanestes,
+  .nomeNaTela = "Banestes", .necessidades = kNecessidadesBanestes,
     .especies240 = kEspeciesBanestes240, .tamanhoAgencia = 3, .tamanhoConta = 11, .tamanhoCarteira = 2};
 
 TQkBancoBanestes::TQkBancoBanestes(const OrigemDoLayout& origem) : TQkBancoClass(origem) {
@@ -223,10 +224,5 @@ std::string TQkBancoBanestes::TextoNossoNumero(const TQkTitulo& t) {
 std::string TQkBancoBanestes::TextoAgenciaCodigoCedente(const TQkTitulo&) const {
     return Cedente().Agencia() + "/" + Cedente().Conta();
 }
-
-void TQkBancoBanestes::GerarRegistroHeader400(int numeroRemessa, LineList& linhas) {
-    linhas.push_back(layout::WriteRemessa(kBanestesHeaderRecord, {*this, Boleto(), nullptr, numeroRemessa, 1}));
-}
-void TQkBancoBanestes::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) { AddRegistro400(kBanestesDetalheRecord, linhas, &t); }
 
 } // namespace qk::boleto

@@ -1,5 +1,6 @@
 #pragma once
 #include "boleto/BancoClass.h"
+#include "boleto/banks/Fabrica.h"
 #include "boleto/layout/RemessaCampos.h"
 
 #include <array>
@@ -33,12 +34,15 @@ public:
 
     QK_SOBREPOE(CalcularDigitoNossoNumero, TextoDataMoraJuros, CodigoCaracTitulo, TextoDataMulta, TextoCodigoMulta,
                 TextoCodigoDesconto, TextoCodigoMora, CampoLivre, TextoNossoNumero, TextoAgenciaCodigoCedente,
-                GerarRegistroHeader400, GerarRegistroDetalhe400, CodigoMotivoRejeicaoDescricao, LerRetorno400,
-                LerRetorno240, CodigoProtesto240, CodigoDesconto2R240,
+                CodigoMotivoRejeicaoDescricao, LerRetorno400, LerRetorno240, CodigoProtesto240, CodigoDesconto2R240,
                 CodigoResponEmissao, CodigoTipoAvalista)
+    static const layout::Registros400 kRegistros400;
 
     // The returned codes, one table for both layouts.
     static std::span<const OcorrenciaRow> Retornos();
 };
+// Its CNAB 400 table is laid in its file, beside the table; the files of its factory and of a
+// class derived from it take it from there.
+extern template const layout::Tabela400 layout::kTabela400<TQkBancoBanestes::kRegistros400>;
 
 } // namespace qk::boleto

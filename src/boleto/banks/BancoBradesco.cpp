@@ -411,11 +411,18 @@ constexpr std::array<MotivoRow, 268> kMotivos{{
 // The digit of a nosso número by the remainder of its sum: 0 reads "0", 1 reads "P".
 constexpr std::array<RestoDigito, 2> kBradescoRestoDigito{{{0, "0"}, {1, "P"}}};
 
-const RemessaRecord kBradescoDetalheRecord{"detalhe", 400, bradesco400::kDetalhe};
 
 constexpr NecessidadeBanco kNecessidadesBradesco[] = {kCodigoEmpresa};
 } // namespace
 
+
+constexpr layout::Registro400 kBradescoTitulo[] = {
+    {.registro = {.base = bradesco400::kDetalhe}},
+    // lines 2 to 5 of the message, upper-cased as the detail
+    {.registro = {.base = layout::cnab400::kMensagem, .nome = "mensagem"}, .quando = layout::kMensagemDoTitulo400.quando},
+};
+constexpr layout::Registros400 TQkBancoBradesco::kRegistros400{.titulo = kBradescoTitulo};
+template const layout::Tabela400 layout::kTabela400<TQkBancoBradesco::kRegistros400>;
 
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoBradesco{
@@ -516,18 +523,6 @@ OccurrenceKind TQkBancoBradesco::CodOcorrenciaRemessaToTipo(int codigo) const {
 }
 
 std::string TQkBancoBradesco::TextoNossoNumero(const TQkTitulo& t) { return TextoNossoNumeroBradesco(*this, t); }
-
-void DetalheComMensagemBradesco400(TQkBancoClass& banco, const TQkTitulo& t, LineList& linhas) {
-    linhas.push_back(
-        layout::WriteRemessa(kBradescoDetalheRecord, {banco, banco.Boleto(), &t, 0, static_cast<int>(linhas.size()) + 1}));
-    const std::string mensagem = banco.RegistroMensagem400(t, static_cast<int>(linhas.size()));
-    if (!mensagem.empty()) linhas.push_back(UpperAsciiLetters(mensagem));
-}
-
-void TQkBancoBradesco::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) {
-    DetalheComMensagemBradesco400(*this, t, linhas);
-}
-
 
 std::string CodigoProtestoBradesco240(const TQkBancoClass& banco, const TQkTitulo& t) {
     return t.ProtestoComDias() ? banco.CodigoTipoDiasProtesto(t) : "3";

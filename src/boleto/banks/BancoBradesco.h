@@ -3,6 +3,7 @@
 #include "boleto/layout/RemessaCampos.h"
 
 #include <array>
+#include "boleto/banks/Fabrica.h"
 
 namespace qk::boleto {
 
@@ -42,8 +43,6 @@ NossoNumeroDigito NossoNumeroBradesco240(TQkBancoClass& banco, const TQkTitulo& 
 std::string CodigoProtestoBradesco240(const TQkBancoClass& banco, const TQkTitulo& t);
 // Segment R's fine code of Bradesco's layout: "1" for a fixed fine, else as every bank codes it.
 std::string CodigoMultaBradesco240(const TQkBancoClass& banco, const TQkTitulo& t);
-// Appends the CNAB 400 detail above and, when the title has one, its message record.
-void DetalheComMensagemBradesco400(TQkBancoClass& banco, const TQkTitulo& t, LineList& linhas);
 
 // Banco Bradesco, bank 237.
 class TQkBancoBradesco : public TQkBancoClass {
@@ -55,9 +54,12 @@ public:
     static constexpr layout::CampoLivre kCampoLivre{kBradescoCampoLivre};
 
     QK_SOBREPOE(TextoDigitoNossoNumero, CampoLivre, NossoNumeroRemessa, CodigoMotivoRejeicaoDescricao,
-                CodOcorrenciaRemessaToTipo, TextoNossoNumero, GerarRegistroDetalhe400, CodigoProtesto240,
-                TextoCodigoMulta)
+                CodOcorrenciaRemessaToTipo, TextoNossoNumero, CodigoProtesto240, TextoCodigoMulta)
+    static const layout::Registros400 kRegistros400;
 
 };
+// Its CNAB 400 table is laid in its file, beside the table; the files of its factory and of a
+// class derived from it take it from there.
+extern template const layout::Tabela400 layout::kTabela400<TQkBancoBradesco::kRegistros400>;
 
 } // namespace qk::boleto

@@ -107,7 +107,10 @@ constexpr auto kBrasilHeader = std::to_array<RemessaField>({
     QK_R_DATE6("data de gravacao", 95, r.boleto.Agora().Date()),
     QK_R_FIELD(Number, "numero da remessa", 101, 7, std::to_string(r.numeroRemessa)),
     QK_R_BLANKS(108, 22),
-    QK_R_TEXT("convenio de sete digitos", 130, 7, BrasilBank(r).ConvenioSete() ? PadLeft(Convenio(r), 7, '0') : std::string()),
+    // the convênio of seven digits here, one of six or fewer at 41
+    layout::Leva(layout::DoCedente::Convenio,
+                 QK_R_TEXT("convenio de sete digitos", 130, 7,
+                           BrasilBank(r).ConvenioSete() ? PadLeft(Convenio(r), 7, '0') : std::string())),
     QK_R_BLANKS(137, 258),
     QK_R_CONST("sequencial", 395, 6, "000001"),
 });
@@ -123,7 +126,7 @@ constexpr auto kDetalheInicio = std::to_array<RemessaField>({
     QK_R_TEXT("digito da conta", 31, 1, C(r).ContaDigito),
 });
 constexpr auto kDetalheSete = std::to_array<RemessaField>({
-    QK_R_TEXT("convenio", 32, 7, PadLeft(Convenio(r), 7, ' ')),
+    layout::Leva(layout::DoCedente::Convenio, QK_R_TEXT("convenio", 32, 7, PadLeft(Convenio(r), 7, ' '))),
     QK_R_TEXT("seu numero", 39, 25, T(r).SeuNumero),
     QK_R_FIELD(Number, "nosso numero", 64, 17, BrasilBank(r).NossoNumero400(T(r)).numero),
     QK_R_CONST("zeros", 81, 4, "0000"),
@@ -190,34 +193,20 @@ constexpr auto kBrasilMulta = std::to_array<RemessaField>({
     QK_R_FIELD(Number, "sequencial", 395, 6, std::to_string(r.sequencia)),
 });
 
-const RemessaRecord kBrasilHeaderRecord{"header", 400, kBrasilHeader};
-static_assert(layout::Tiles(kBrasilHeader, 400));
-const RemessaRecord kDetalheInicioRecord{"detalhe", 31, kDetalheInicio};
-static_assert(layout::Tiles(kDetalheInicio, 31));
-constexpr bool TilesFrom(std::span<const RemessaField> rows, int from, int to) {
-    for (const RemessaField& f : rows) {
-        if (f.pos != from) return false;
-        from += f.size;
-    }
-    return from == to + 1;
-}
-static_assert(TilesFrom(kDetalheSete, 32, 101) && TilesFrom(kDetalheSeis, 32, 101) && TilesFrom(kDetalheFim, 102, 400));
-const RemessaRecord kBrasilMultaRecord{"multa", 400, kBrasilMulta};
-static_assert(layout::Tiles(kBrasilMulta, 400));
-
-// A part of the detail is written as a record of its own, its positions moved to 1.
-template <size_t N>
-std::array<RemessaField, N> Shifted(const std::array<RemessaField, N>& rows, int from) {
-    std::array<RemessaField, N> out = rows;
-    for (RemessaField& f : out) f.pos -= from - 1;
+// The detail of a convênio of seven digits, and of six or fewer.
+template <std::size_t A, std::size_t B, std::size_t C>
+constexpr std::array<RemessaField, A + B + C> Juntos(const std::array<RemessaField, A>& a,
+                                                     const std::array<RemessaField, B>& b,
+                                                     const std::array<RemessaField, C>& c) {
+    std::array<RemessaField, A + B + C> out{};
+    std::size_t n = 0;
+    for (const RemessaField& f : a) out[n++] = f;
+    for (const RemessaField& f : b) out[n++] = f;
+    for (const RemessaField& f : c) out[n++] = f;
     return out;
 }
-const auto kSete = Shifted(kDetalheSete, 32);
-const auto kSeis = Shifted(kDetalheSeis, 32);
-const auto kFim = Shifted(kDetalheFim, 102);
-const RemessaRecord kDetalheSeteRecord{"detalhe", 70, kSete};
-const RemessaRecord kDetalheSeisRecord{"detalhe", 70, kSeis};
-const RemessaRecord kDetalheFimRecord{"detalhe", 299, kFim};
+constexpr auto kDetalheDeSete = Juntos(kDetalheInicio, kDetalheSete, kDetalheFim);
+constexpr auto kDetalheDeSeis = Juntos(kDetalheInicio, kDetalheSeis, kDetalheFim);
 
 // Returns read the convênio banks' codes (CNAB 400) or the standard ones (CNAB 240), and these two of the bank's own.
 constexpr std::array<OcorrenciaRow, 2> kRetornoNegativacao{{
@@ -400,24 +389,33 @@ constexpr NecessidadeBanco kNecessidadesBrasil[] = {
     {.campo = CampoBanco::Modalidade, .rotulo = "Variação da Carteira", .minimo = 1, .maximo = 3, .obrigatorio = false},
 };
 constexpr const char* kCarteirasBrasil[] = {"11", "12", "15", "16", "17", "18", "31", "51"};
-constexpr LargurasNosRegistros kBrasilNosRegistros400 =
-    layout::NosRegistros(kBrasilHeader, kDetalheInicio, kDetalheSete, kDetalheSeis, kDetalheFim, kBrasilMulta);
 } // namespace
 
 // Its factory is built beside its CNAB 240 table (BancoBrasil240.cpp).
 extern template const FabricaDoLayout Fabrica<TQkBancoBrasil>;
 
+// The detail of the beneficiary's convênio, then the fine of a title sent for registration.
+constexpr layout::Registro400 kBrasilTitulo[] = {
+    {.registro = {.campos = kDetalheDeSete}, .quando = [](const Remessa& r) { return BrasilBank(r).ConvenioSete(); }},
+    {.registro = {.campos = kDetalheDeSeis}, .quando = [](const Remessa& r) { return !BrasilBank(r).ConvenioSete(); }},
+    {.registro = {.campos = kBrasilMulta, .nome = "multa"},
+     .quando = [](const Remessa& r) { return layout::ComandoRemessa(r) == "01"; }},
+};
+constexpr layout::Registros400 TQkBancoBrasil::kRegistros400{.header = {.campos = kBrasilHeader}, .titulo = kBrasilTitulo};
+// Laid here, beside its table; its factory is built beside its CNAB 240 table.
+template const layout::Tabela400 layout::kTabela400<TQkBancoBrasil::kRegistros400>;
+
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoBrasil{
     .tipo = TQkTipoCobranca::cobBancoDoBrasil, .numero = 1, .make = &Fabrica<TQkBancoBrasil>, .remessa400 = true,
-    .remessa240 = true, .retorno400 = true, .retorno240 = true, .registros400 = kBrasilNosRegistros400,
+    .remessa240 = true, .retorno400 = true, .retorno240 = true, 
     .nomeNaTela = "Banco do Brasil",
     .necessidades = kNecessidadesBrasil, .carteiras = kCarteirasBrasil,
     .especies400 = kBrasilEspecies400, .especies240 = kBrasilEspecies240,
     .tamanhoConta = 12, .tamanhoCarteira = 2};
 extern constexpr BancoRow kBancoBrasilWS{
     .tipo = TQkTipoCobranca::cobBancoDoBrasilWS, .make = &Fabrica<TQkBancoBrasil>, .remessa400 = true,
-    .remessa240 = true, .retorno400 = true, .retorno240 = true, .registros400 = kBrasilNosRegistros400,
+    .remessa240 = true, .retorno400 = true, .retorno240 = true, 
     .nomeNaTela = "Banco do Brasil",
     .necessidades = kNecessidadesBrasil, .carteiras = kCarteirasBrasil,
     .especies400 = kBrasilEspecies400, .especies240 = kBrasilEspecies240,
@@ -425,7 +423,7 @@ extern constexpr BancoRow kBancoBrasilWS{
 extern constexpr BancoRow kBancoBrasilAPI{
     .tipo = TQkTipoCobranca::cobBancoDoBrasilAPI, .make = &Fabrica<TQkBancoBrasil>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoConta = true, .semDigitoAgencia = true,
-    .registros400 = kBrasilNosRegistros400,
+    
     .nomeNaTela = "Banco do Brasil",
     .necessidades = kNecessidadesBrasil, .carteiras = kCarteirasBrasil,
     .especies400 = kBrasilEspecies400, .especies240 = kBrasilEspecies240,
@@ -580,19 +578,6 @@ TQkBancoBrasil::Instrucoes TQkBancoBrasil::InstrucoesRemessa(const TQkTitulo& t)
         out.dataDesconto = PadLeft(out.diasLimite, 3, '0') + "000";
     }
     return out;
-}
-
-void TQkBancoBrasil::GerarRegistroHeader400(int numeroRemessa, LineList& linhas) {
-    linhas.push_back(layout::WriteRemessa(kBrasilHeaderRecord, {*this, Boleto(), nullptr, numeroRemessa, 1}));
-}
-
-void TQkBancoBrasil::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) {
-    const int sequencia = static_cast<int>(linhas.size()) + 1;
-    const Remessa r{*this, Boleto(), &t, 0, sequencia};
-    linhas.push_back(layout::WriteRemessa(kDetalheInicioRecord, r) +
-                     layout::WriteRemessa(ConvenioSete() ? kDetalheSeteRecord : kDetalheSeisRecord, r) +
-                     layout::WriteRemessa(kDetalheFimRecord, r));
-    if (layout::ComandoRemessa(r) == "01") linhas.push_back(layout::WriteRemessa(kBrasilMultaRecord, {*this, Boleto(), &t, 0, sequencia + 1}));
 }
 
 std::string TQkBancoBrasil::CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const {

@@ -3,6 +3,7 @@
 #include "boleto/layout/RemessaCampos.h"
 
 #include <array>
+#include "boleto/banks/Fabrica.h"
 
 namespace qk::boleto {
 
@@ -15,14 +16,14 @@ public:
     // its barcode's free field, in the three forms its convênio and carteira choose (banks/Fabrica.h)
     static const layout::CampoLivre kCampoLivre;
     QK_SOBREPOE(TextoDataDesconto, TextoValorMoraJuros)
+    static const layout::Registros400 kRegistros400;
 
     int TamanhoMaximoNossoNumero(const std::string& carteira, const std::string& nossoNumero,
                                  const std::string& convenio) override;
     QK_SOBREPOE(CodigoTipoAvalista, CodigoCaracTitulo, TextoDataMulta, TextoCodigoMulta, TextoCodigoDesconto,
                 TextoCodigoMora, CalcularDigitoNossoNumero, CampoLivre, TextoNossoNumero, TextoAgenciaCodigoCedente,
-                TextoCarteira, CodigoMotivoRejeicaoDescricao, CodOcorrenciaRemessaToTipo, GerarRegistroHeader400,
-                GerarRegistroDetalhe400, LerRetorno400, LerRetorno240, CodigoDesconto2R240,
-                CodigoDesconto3R240, NossoNumeroRemessa)
+                TextoCarteira, CodigoMotivoRejeicaoDescricao, CodOcorrenciaRemessaToTipo, LerRetorno400,
+                LerRetorno240, CodigoDesconto2R240, CodigoDesconto3R240, NossoNumeroRemessa)
 
     // The bank's whole nosso número, without its digit: convênio and sequence.
     std::string MontarNossoNumero(const TQkTitulo& t);
@@ -49,6 +50,9 @@ public:
 private:
     bool Api() const;
 };
+// Its CNAB 400 table is laid in its file, beside the table; the files of its factory and of a
+// class derived from it take it from there.
+extern template const layout::Tabela400 layout::kTabela400<TQkBancoBrasil::kRegistros400>;
 
 namespace brasil {
 inline std::string NossoNumeroLivre(const layout::Remessa& r) {

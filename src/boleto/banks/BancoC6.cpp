@@ -30,14 +30,14 @@ constexpr auto kC6Header = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 11, "01REMESSA01"),
     QK_R_CONST("servico", 12, 8, "COBRANCA"),
     QK_R_BLANKS(20, 7),
-    QK_R_DO_CEDENTE(CodigoCedente, Text, "codigo da empresa", 27, 12, ZerosAEsquerda(C(r).CodigoCedente, largura)),
+    QK_R_CODIGO_CEDENTE("codigo da empresa", 27, 12, "na remessa CNAB 400"),
     QK_R_BLANKS(39, 8),
     QK_R_TEXT("nome da empresa", 47, 30, C(r).Nome),
     QK_R_CONST("banco", 77, 3, "336"),
     QK_R_BLANKS(80, 15),
     QK_R_DATE6("data de gravacao", 95, r.boleto.Agora().Date()),
     QK_R_BLANKS(101, 8),
-    QK_R_TEXT("conta", 109, 12, ZerosAEsquerda(C(r).Conta(), 12)),
+    QK_R_CONTA("conta", 109, 12, "na remessa CNAB 400"),
     QK_R_BLANKS(121, 266),
     QK_R_NUMBER("numero da remessa", 387, 8, std::to_string(r.numeroRemessa)),
     QK_R_CONST("sequencial", 395, 6, "000001"),
@@ -47,7 +47,7 @@ constexpr auto kC6Detalhe = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 1, "1"),
     QK_R_TEXT("tipo de inscricao", 2, 2, C(r).TipoInscricao() == TQkPessoaCedente::pFisica ? "01" : "02"),
     QK_R_NUMBER("CNPJ/CPF do beneficiario", 4, 14, OnlyDigits(C(r).CNPJCPF())),
-    QK_R_TEXT("conta", 18, 12, C(r).Conta()),
+    layout::Leva(layout::DoCedente::Conta, QK_R_TEXT("conta", 18, 12, C(r).Conta())),
     QK_R_BLANKS(30, 8),
     QK_R_TEXT("numero do documento", 38, 25, T(r).NumeroDocumento),
     QK_R_CONST("zero", 63, 1, "0"),
@@ -94,12 +94,13 @@ constexpr auto kC6Mensagem = std::to_array<RemessaField>({
     QK_R_SEQ,
 });
 
-const RemessaRecord kC6HeaderRecord{"header", 400, kC6Header};
-static_assert(layout::Tiles(kC6Header, 400));
-const RemessaRecord kC6DetalheRecord{"detalhe", 400, kC6Detalhe};
-static_assert(layout::Tiles(kC6Detalhe, 400));
-const RemessaRecord kC6MensagemRecord{"mensagem", 400, kC6Mensagem};
-static_assert(layout::Tiles(kC6Mensagem, 400));
+constexpr layout::Registro400 kC6Titulo[] = {
+    // a title whose boleto cannot be printed is not sent either
+    {.registro = {.campos = kC6Detalhe}, .quando = [](const Remessa& r) { return !r.banco.MontarCodigoBarras(T(r)).empty(); }},
+    // the first four lines of the message, the first the one the application sends
+    {.registro = {.campos = kC6Mensagem, .nome = "mensagem"},
+     .quando = [](const Remessa& r) { return !T(r).Mensagem.empty() && (RecusarMensagemLonga(T(r), 4, "o C6"), true); }},
+};
 
 constexpr auto kC6Remessa = std::to_array<OcorrenciaRow>({
     {K::RemessaAlterarUsoEmpresa, "07", {}},
@@ -326,6 +327,8 @@ constexpr auto kC6MotivosComuns = std::to_array<MotivoRow>({
 
 } // namespace
 
+constexpr layout::Registros400 TQkBancoC6::kRegistros400{.header = {.campos = kC6Header}, .titulo = kC6Titulo};
+
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoC6{
     .tipo = TQkTipoCobranca::cobBancoC6, .numero = 336, .make = &Fabrica<TQkBancoC6>, .remessa400 = true,
@@ -363,23 +366,6 @@ double TQkBancoC6::CalcularPercentualMulta(const TQkTitulo& t) {
     if (!t.MultaValorFixo) return t.PercentualMulta;
     const double valor = t.ValorDocumento().ToDouble();
     return valor > 0 ? t.PercentualMulta / valor * 100 : 0;
-}
-
-// The message record carries the first four lines: the first is the one the application sends.
-std::string TQkBancoC6::RegistroMensagem400(const TQkTitulo& t, int sequencia) {
-    if (t.Mensagem.empty()) return {};
-    RecusarMensagemLonga(t, 4, "o C6");
-    return layout::WriteRemessa(kC6MensagemRecord, {*this, Boleto(), &t, 0, sequencia + 1});
-}
-
-void TQkBancoC6::GerarRegistroHeader400(int numeroRemessa, LineList& linhas) {
-    AddRegistro400(kC6HeaderRecord, linhas, nullptr, numeroRemessa);
-}
-
-// A title whose boleto cannot be printed is not sent either.
-void TQkBancoC6::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) {
-    MontarCodigoBarras(t);
-    AddDetalheEMensagem400(kC6DetalheRecord, t, linhas);
 }
 
 // The kind's own reasons, then the common ones; else the code in four digits.

@@ -11,8 +11,8 @@ public:
     // its barcode's free field, Bradesco's (banks/Fabrica.h)
     static constexpr layout::CampoLivre kCampoLivre{kBradescoCampoLivre};
 
-    QK_SOBREPOE(TextoDigitoNossoNumero, CampoLivre, RegistroMensagem400, TextoNossoNumero, GerarRegistroHeader400,
-                GerarRegistroDetalhe400, CodigoMotivoRejeicaoDescricao)
+    QK_SOBREPOE(TextoDigitoNossoNumero, CampoLivre, TextoNossoNumero, CodigoMotivoRejeicaoDescricao)
+    static const layout::Registros400 kRegistros400;
 
     // The fine as a percentage of the document: a fixed amount becomes its share.
     static double CalcularPercentualMulta(const TQkTitulo& t);

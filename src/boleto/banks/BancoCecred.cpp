@@ -223,12 +223,6 @@ constexpr auto kCecredSegmentoRRows = std::to_array<RemessaField>({
     QK_R_BLANKS(229, 2),
 });
 
-const RemessaRecord kCecredHeader400Record{"header", 400, kCecredHeader400};
-static_assert(layout::Tiles(kCecredHeader400, 400));
-const RemessaRecord kCecredDetalhe400Record{"detalhe", 400, kCecredDetalhe400};
-static_assert(layout::Tiles(kCecredDetalhe400, 400));
-const RemessaRecord kCecredMulta400Record{"multa", 400, kCecredMulta400};
-static_assert(layout::Tiles(kCecredMulta400, 400));
 
 // The free field carries six digits of it, the headers all of it.
 constexpr NecessidadeBanco kNecessidadesCecred[] = {
@@ -261,11 +255,19 @@ constexpr layout::Registros240 TQkBancoCecred::kRegistros240{
     .r = {layout::cnab240::kSegmentR, kCecredSegmentoRRows},
 };
 
+// Record "7", then the fine's record "5".
+constexpr layout::Registro400 kCecredTitulo400[] = {
+    {.registro = {.campos = kCecredDetalhe400}},
+    {.registro = {.campos = kCecredMulta400, .nome = "multa"}, .quando = [](const Remessa& r) { return T(r).PercentualMulta > 0; }},
+};
+constexpr layout::Registros400 TQkBancoCecred::kRegistros400{.header = {.campos = kCecredHeader400},
+                                                             .titulo = kCecredTitulo400};
+
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoCecred{
     .tipo = TQkTipoCobranca::cobBancoCECRED, .numero = 85, .make = &Fabrica<TQkBancoCecred>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoConta = true,
-    .registros400 = layout::NosRegistros(kCecredHeader400, kCecredDetalhe400),
+    
     .nomeNaTela = "Cecred", .necessidades = kNecessidadesCecred,
     .especies400 = kCecredEspecies400, .especies240 = kCecredEspecies240, .tamanhoConta = 8, .tamanhoCarteira = 2};
 
@@ -337,20 +339,6 @@ std::string TQkBancoCecred::TextoCodigoMora(const TQkTitulo& t) const {
 
 std::string TQkBancoCecred::TextoCodigoDesconto(const TQkTitulo& t) const { return t.IndicadorDesconto ? "1" : "0"; }
 std::string TQkBancoCecred::TextoCodigoMulta(const TQkTitulo& t) const { return t.CodigoMulta == 0 ? "1" : "2"; }
-
-void TQkBancoCecred::GerarRegistroHeader400(int numeroRemessa, LineList& linhas) {
-    AddRegistro400(kCecredHeader400Record, linhas, nullptr, numeroRemessa);
-}
-
-// Record "7", then the fine's record "5"; both are written before either is added.
-void TQkBancoCecred::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) {
-    const int n = static_cast<int>(linhas.size());
-    std::string detalhe = layout::WriteRemessa(kCecredDetalhe400Record, {*this, Boleto(), &t, 0, n + 1});
-    std::string multa;
-    if (t.PercentualMulta > 0) multa = layout::WriteRemessa(kCecredMulta400Record, {*this, Boleto(), &t, 0, n + 2});
-    linhas.push_back(std::move(detalhe));
-    if (!multa.empty()) linhas.push_back(std::move(multa));
-}
 
 std::string TQkBancoCecred::TextoDataMulta(const DateFieldArgs& a) const {
     return DataNoFormato(a, a.titulo.DataMoraJuros);

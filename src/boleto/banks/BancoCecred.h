@@ -16,10 +16,11 @@ public:
 
     QK_SOBREPOE(BaseDigitoNossoNumero, CodigoCaracTitulo, TextoDataMulta, TextoDigitoNossoNumero, CampoLivre,
                 TextoCodigoNegativacao, TextoCodigoMora, TextoCodigoDesconto, TextoCodigoMulta)
+    static const layout::Registros400 kRegistros400;
     int TamanhoMaximoNossoNumero(const std::string& carteira, const std::string& nossoNumero,
                                  const std::string& convenio) override;
-    QK_SOBREPOE(CodOcorrenciaRemessaToTipo, TextoNossoNumero, TextoAgenciaCodigoCedente, GerarRegistroHeader400,
-                GerarRegistroDetalhe400, TemSegmentoR240, LerRetorno400, LerRetorno240,
+    QK_SOBREPOE(CodOcorrenciaRemessaToTipo, TextoNossoNumero, TextoAgenciaCodigoCedente, TemSegmentoR240,
+                LerRetorno400, LerRetorno240,
                 CodigoProtesto240, NossoNumeroRemessa)
 
     // The 17 digits the bank knows a title by: the account with its digit (8), then the

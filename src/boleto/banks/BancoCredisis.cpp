@@ -55,12 +55,12 @@ constexpr auto kCredisisHeader = std::to_array<RemessaField>({
     QK_R_DATE6("data de gravacao", 95, r.boleto.Agora().Date()),
     QK_R_NUMBER("numero da remessa", 101, 7, std::to_string(r.numeroRemessa)),
     QK_R_BLANKS(108, 22),
-    QK_R_TEXT("convenio longo", 130, 7, CredisisBank(r).ConvenioLongo() ? PadLeft(CredisisConvenio(r), 7, '0') : std::string()),
+    // the convênio of seven digits here, one of six or fewer at 41
+    layout::Leva(layout::DoCedente::Convenio,
+                 QK_R_TEXT("convenio longo", 130, 7, CredisisBank(r).ConvenioLongo() ? PadLeft(CredisisConvenio(r), 7, '0') : std::string())),
     QK_R_BLANKS(137, 258),
     QK_R_SEQ,
 });
-const RemessaRecord kCredisisHeaderRecord{"header", 400, kCredisisHeader};
-static_assert(layout::Tiles(kCredisisHeader, 400));
 
 // Positions 1-31 and 102-400, the same in both types of detail.
 #define QK_CREDISIS_INICIO(TIPO)                                                                              \
@@ -117,7 +117,7 @@ constexpr auto kCredisisDetalhe1 = std::to_array<RemessaField>({
 });
 constexpr auto kCredisisDetalhe7 = std::to_array<RemessaField>({
     QK_CREDISIS_INICIO("7"),
-    QK_R_TEXT("convenio", 32, 7, ADireita(CredisisConvenio(r), 7)),
+    layout::Leva(layout::DoCedente::Convenio, QK_R_TEXT("convenio", 32, 7, ADireita(CredisisConvenio(r), 7))),
     QK_R_TEXT("seu numero", 39, 25, T(r).SeuNumero),
     QK_R_NUMBER("nosso numero", 64, 17, CredisisBank(r).NossoNumero400(T(r)).numero),
     QK_R_CONST("zeros", 81, 4, "0000"),
@@ -128,10 +128,6 @@ constexpr auto kCredisisDetalhe7 = std::to_array<RemessaField>({
 });
 #undef QK_CREDISIS_INICIO
 #undef QK_CREDISIS_FIM
-const RemessaRecord kCredisisDetalhe1Record{"detalhe", 400, kCredisisDetalhe1};
-static_assert(layout::Tiles(kCredisisDetalhe1, 400));
-const RemessaRecord kCredisisDetalhe7Record{"detalhe", 400, kCredisisDetalhe7};
-static_assert(layout::Tiles(kCredisisDetalhe7, 400));
 
 // The fine of every title: its date is the late interest's, as the bank reads it.
 constexpr auto kCredisisMulta = std::to_array<RemessaField>({
@@ -142,8 +138,6 @@ constexpr auto kCredisisMulta = std::to_array<RemessaField>({
     QK_R_BLANKS(23, 372),
     QK_R_SEQ,
 });
-const RemessaRecord kCredisisMultaRecord{"multa", 400, kCredisisMulta};
-static_assert(layout::Tiles(kCredisisMulta, 400));
 
 // ---- CNAB 240 ----
 
@@ -293,6 +287,15 @@ constexpr layout::Registros240 TQkBancoCredisis::kRegistros240{
     .trailerArquivo = {layout::cnab240::kFileTrailer, kCredisisTrailerArquivo240Rows},
 };
 
+// The detail of the beneficiary's convênio, of seven digits or fewer, and its fine record.
+constexpr layout::Registro400 kCredisisTitulo[] = {
+    {.registro = {.campos = kCredisisDetalhe1}, .quando = [](const Remessa& r) { return !CredisisBank(r).ConvenioLongo(); }},
+    {.registro = {.campos = kCredisisDetalhe7}, .quando = [](const Remessa& r) { return CredisisBank(r).ConvenioLongo(); }},
+    {.registro = {.campos = kCredisisMulta, .nome = "multa"}},
+};
+constexpr layout::Registros400 TQkBancoCredisis::kRegistros400{.header = {.campos = kCredisisHeader},
+                                                               .titulo = kCredisisTitulo};
+
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 constexpr layout::CampoLivre TQkBancoCredisis::kCampoLivre{.campos = kCredisisCampoLivre,
                                                            .nossoNumero = kCredisisNossoNumero};
@@ -300,7 +303,7 @@ constexpr layout::CampoLivre TQkBancoCredisis::kCampoLivre{.campos = kCredisisCa
 extern constexpr BancoRow kBancoCredisis{
     .tipo = TQkTipoCobranca::cobCrediSIS, .numero = 97, .make = &Fabrica<TQkBancoCredisis>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true,
-    .registros400 = layout::NosRegistros(kCredisisHeader, kCredisisDetalhe1, kCredisisDetalhe7, kCredisisMulta),
+ 
     .nomeNaTela = "CrediSIS",
     .necessidades = kNecessidadesCredisis,
     .especies400 = kEspeciesCnab240, .especies240 = kEspeciesCnab240, .tamanhoConta = 12, .tamanhoCarteira = 2};
@@ -381,20 +384,6 @@ TQkBancoCredisis::Instrucoes TQkBancoCredisis::InstrucoesRemessa(const TQkTitulo
     const std::string dias = d >= 3 && d <= 5 ? "  " : PadLeft(std::to_string(d), 2, '0');
     // an instruction of the title's own goes as it is
     return {(i1.empty() || i1 == codigo ? codigo : ZerosAEsquerda(i1, 2)) + i2, dias};
-}
-
-void TQkBancoCredisis::GerarRegistroHeader400(int numeroRemessa, LineList& linhas) {
-    AddRegistro400(kCredisisHeaderRecord, linhas, nullptr, numeroRemessa);
-}
-
-// The detail and its fine record, both written before either is added.
-void TQkBancoCredisis::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) {
-    const int n = static_cast<int>(linhas.size());
-    std::string detalhe = layout::WriteRemessa(ConvenioLongo() ? kCredisisDetalhe7Record : kCredisisDetalhe1Record,
-                                               {*this, Boleto(), &t, 0, n + 1});
-    std::string multa = layout::WriteRemessa(kCredisisMultaRecord, {*this, Boleto(), &t, 0, n + 2});
-    linhas.push_back(std::move(detalhe));
-    linhas.push_back(std::move(multa));
 }
 
 } // namespace qk::boleto

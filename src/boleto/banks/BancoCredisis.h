@@ -10,13 +10,14 @@ public:
     // its CNAB 240 records (banks/Fabrica.h)
     static const layout::Registros240 kRegistros240;
     QK_SOBREPOE(TextoDataMulta, TextoValorMoraJuros)
+    static const layout::Registros400 kRegistros400;
 
     // its barcode's free field and the nosso número it carries (banks/Fabrica.h)
     static const layout::CampoLivre kCampoLivre;
 
     QK_SOBREPOE(CalcularDigitoNossoNumero, TextoCodigoMulta, TextoCodigoDesconto, TextoCodigoMora, CampoLivre,
-                TextoNossoNumero, TextoAgenciaCodigoCedente, TextoCarteira, GerarRegistroHeader400,
-                GerarRegistroDetalhe400, CodigoMotivoRejeicaoDescricao, LerRetorno400,
+                TextoNossoNumero, TextoAgenciaCodigoCedente, TextoCarteira,
+                CodigoMotivoRejeicaoDescricao, LerRetorno400,
                 LerRetorno240, CodigoProtesto240, CodigoDesconto2R240, NossoNumeroRemessa)
 
     static OcorrenciaTable TabelaRetorno();

@@ -289,15 +289,13 @@ constexpr auto kCresolSCRSHeader = std::to_array<RemessaField>({
     QK_R_BLANKS(118, 277),
     QK_R_SEQ,
 });
-const RemessaRecord kCresolSCRSHeaderRecord{"header", 400, kCresolSCRSHeader};
-static_assert(layout::Tiles(kCresolSCRSHeader, 400));
 
 // Bradesco's detail with the cooperative's account, fine and blanks where Bradesco has its extras.
 constexpr auto kCresolSCRSDetalheRows = std::to_array<RemessaField>({
     QK_R_BLANKS(2, 19),
     QK_R_CONST("zero", 21, 1, "0"),
-    QK_R_NUMBER("agencia", 25, 5, NumeroCresol(C(r).Agencia())),
-    QK_R_NUMBER("conta", 30, 7, NumeroCresol(C(r).Conta())),
+    layout::Leva(layout::DoCedente::Agencia, QK_R_NUMBER("agencia", 25, 5, NumeroCresol(C(r).Agencia()))),
+    layout::Leva(layout::DoCedente::Conta, QK_R_NUMBER("conta", 30, 7, NumeroCresol(C(r).Conta()))),
     QK_R_TEXT("digito da conta", 37, 1, C(r).ContaDigito),
     QK_R_BLANKS(63, 3),
     QK_R_AMOUNT("percentual da multa", 67, 4, MultaCresol(T(r))),
@@ -309,9 +307,6 @@ constexpr auto kCresolSCRSDetalheRows = std::to_array<RemessaField>({
     QK_R_BLANKS(315, 12),
     QK_R_TEXT("mensagem", 335, 60, LinhaDe(T(r).Mensagem, 0)),
 });
-constexpr auto kCresolSCRSDetalhe = layout::Overlay<bradesco400::kDetalhe, kCresolSCRSDetalheRows>();
-const RemessaRecord kCresolSCRSDetalheRecord{"detalhe", 400, kCresolSCRSDetalhe};
-static_assert(layout::Tiles(kCresolSCRSDetalhe, 400));
 
 // The second line of the file carries the beneficiary, unless the file has no
 // details: then it is the trailer and says nothing of it.
@@ -349,6 +344,15 @@ const std::array<layout::RetornoRegistro, 1> kCresolSCRSRegistros{{
 }};
 
 } // namespace
+
+constexpr layout::Registro400 kCresolSCRSTitulo[] = {
+    {.registro = {.base = bradesco400::kDetalhe, .campos = kCresolSCRSDetalheRows}},
+    // lines 2 to 5 of the message, upper-cased as the detail
+    {.registro = {.base = layout::cnab400::kMensagem, .nome = "mensagem"}, .quando = layout::kMensagemDoTitulo400.quando},
+};
+constexpr layout::Registros400 TQkBancoCresolSCRS::kRegistros400{.header = {.campos = kCresolSCRSHeader},
+                                                                 .titulo = kCresolSCRSTitulo};
+template const layout::Tabela400 layout::kTabela400<TQkBancoCresolSCRS::kRegistros400>;
 
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoCresolSCRS{
@@ -406,16 +410,6 @@ std::string TQkBancoCresolSCRS::TextoNossoNumero(const TQkTitulo& t) { return Te
 std::string TQkBancoCresolSCRS::TextoAgenciaCodigoCedente(const TQkTitulo&) const {
     const TQkCedente& c = Cedente();
     return PadLeft(NumeroCresol(c.Agencia()), 4, '0') + "-" + c.AgenciaDigito + "/" + c.Conta() + "-" + c.ContaDigito;
-}
-
-void TQkBancoCresolSCRS::GerarRegistroHeader400(int numeroRemessa, LineList& linhas) {
-    AddRegistro400(kCresolSCRSHeaderRecord, linhas, nullptr, numeroRemessa);
-}
-
-void TQkBancoCresolSCRS::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) {
-    AddRegistro400(kCresolSCRSDetalheRecord, linhas, &t);
-    const std::string mensagem = RegistroMensagem400(t, static_cast<int>(linhas.size()));
-    if (!mensagem.empty()) linhas.push_back(UpperAsciiLetters(mensagem));
 }
 
 void TQkBancoCresolSCRS::LerRetorno400(const layout::ArquivoRetorno& arquivo) {

@@ -2,6 +2,7 @@
 #include "boleto/Banco.h"
 #include "boleto/BancoClass.h"
 #include "boleto/banks/BancoBradesco.h"
+#include "boleto/banks/Fabrica.h"
 
 namespace qk::boleto {
 
@@ -24,8 +25,11 @@ public:
     static constexpr layout::CampoLivre kCampoLivre{kBradescoCampoLivre};
 
     QK_SOBREPOE(TextoDigitoNossoNumero, CampoLivre, NossoNumeroRemessa, DescricaoMotivoTexto,
-                CodOcorrenciaRemessaToTipo, TextoNossoNumero, TextoAgenciaCodigoCedente, GerarRegistroHeader400,
-                GerarRegistroDetalhe400, LerRetorno400)
+                CodOcorrenciaRemessaToTipo, TextoNossoNumero, TextoAgenciaCodigoCedente, LerRetorno400)
+    static const layout::Registros400 kRegistros400;
 };
+// Its CNAB 400 table is laid in its file, beside the table; the files of its factory and of a
+// class derived from it take it from there.
+extern template const layout::Tabela400 layout::kTabela400<TQkBancoCresolSCRS::kRegistros400>;
 
 } // namespace qk::boleto

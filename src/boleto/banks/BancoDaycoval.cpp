@@ -94,8 +94,6 @@ constexpr auto kDaycovalHeader = std::to_array<RemessaField>({
     QK_R_BLANKS(101, 294),
     QK_R_SEQ,
 });
-const RemessaRecord kDaycovalHeaderRecord{"header", 400, kDaycovalHeader};
-static_assert(layout::Tiles(kDaycovalHeader, 400));
 
 constexpr auto kDaycovalDetalhe = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 1, "1"),
@@ -136,8 +134,6 @@ constexpr auto kDaycovalDetalhe = std::to_array<RemessaField>({
     QK_R_CONST("prazo de protesto", 392, 3, "000"),
     QK_R_SEQ,
 });
-const RemessaRecord kDaycovalDetalheRecord{"detalhe", 400, kDaycovalDetalhe};
-static_assert(layout::Tiles(kDaycovalDetalhe, 400));
 
 
 // Return: the header's company, name, number and date; the detail's fields.
@@ -216,6 +212,10 @@ constexpr NecessidadeBanco kNecessidadesDaycoval[] = {
 };
 } // namespace
 
+constexpr layout::Registro400 kDaycovalTitulo[] = {{.registro = {.campos = kDaycovalDetalhe}}, layout::kNFeDoTitulo400};
+constexpr layout::Registros400 TQkBancoDaycoval::kRegistros400{.header = {.campos = kDaycovalHeader},
+                                                               .titulo = kDaycovalTitulo};
+
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 // The agency, the carteira, the operação, the nosso número in ten digits and its digit.
 constexpr auto kDaycovalCampoLivre = std::to_array<layout::RemessaField>({
@@ -273,20 +273,6 @@ std::string TQkBancoDaycoval::TextoNossoNumero(const TQkTitulo& t) {
     s.insert(std::min<size_t>(3, s.size()), "/");
     s.insert(std::min<size_t>(14, s.size()), "-");
     return s + CalcularDigitoNossoNumero(t);
-}
-
-void TQkBancoDaycoval::GerarRegistroHeader400(int numeroRemessa, LineList& linhas) {
-    AddRegistro400(kDaycovalHeaderRecord, linhas, nullptr, numeroRemessa);
-}
-
-void TQkBancoDaycoval::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) {
-    AddRegistro400(kDaycovalDetalheRecord, linhas, &t);
-    for (size_t n = 0; n < t.ListaDadosNFe.size(); n += 3) {
-        std::string registro;
-        layout::AppendRemessa(layout::NFe400(),
-                              {*this, Boleto(), &t, 0, static_cast<int>(linhas.size()) + 1, nullptr, n}, registro);
-        linhas.push_back(std::move(registro));
-    }
 }
 
 void TQkBancoDaycoval::LerRetorno400(const layout::ArquivoRetorno& arquivo) {

@@ -11,8 +11,8 @@ public:
     static const layout::CampoLivre kCampoLivre;
 
     QK_SOBREPOE(BaseDigitoNossoNumero, CalcularDigitoNossoNumero, CampoLivre, CodOcorrenciaRemessaToTipo,
-                TextoNossoNumero, GerarRegistroHeader400, GerarRegistroDetalhe400, LerRetorno400,
-                NomeArquivoRemessa)
+                TextoNossoNumero, LerRetorno400, NomeArquivoRemessa)
+    static const layout::Registros400 kRegistros400;
 };
 
 } // namespace qk::boleto

@@ -72,7 +72,7 @@ constexpr auto kHsbcHeader = std::to_array<RemessaField>({
     QK_R_AGENCIA("agencia", 28, 4, "na remessa CNAB 400"),
     QK_R_CONST("sub-conta", 32, 2, "55"),
     QK_R_AGENCIA("agencia", 34, 4, "na remessa CNAB 400"),
-    QK_R_NUMBER("conta", 38, 7, ContaEDigito(r)),
+    layout::Leva(layout::DoCedente::ContaEDigito, QK_R_NUMBER("conta", 38, 7, ContaEDigito(r))),
     QK_R_BLANKS(45, 2),
     QK_R_TEXT("nome do beneficiario", 47, 30, C(r).Nome),
     QK_R_CONST("numero do banco", 77, 3, "399"),
@@ -94,7 +94,7 @@ constexpr auto kHsbcDetalhe = std::to_array<RemessaField>({
     QK_R_AGENCIA("agencia", 19, 4, "na remessa CNAB 400"),
     QK_R_CONST("sub-conta", 23, 2, "55"),
     QK_R_AGENCIA("agencia", 25, 4, "na remessa CNAB 400"),
-    QK_R_NUMBER("conta", 29, 7, ContaEDigito(r)),
+    layout::Leva(layout::DoCedente::ContaEDigito, QK_R_NUMBER("conta", 29, 7, ContaEDigito(r))),
     QK_R_BLANKS(36, 2),
     QK_R_TEXT("seu numero", 38, 25, T(r).SeuNumero),
     // a CNR number and its check take 16 digits and are refused here
@@ -137,10 +137,6 @@ constexpr auto kHsbcDetalhe = std::to_array<RemessaField>({
     QK_R_SEQ,
 });
 
-const RemessaRecord kHsbcHeaderRecord{"header", 400, kHsbcHeader};
-static_assert(layout::Tiles(kHsbcHeader, 400));
-const RemessaRecord kHsbcDetalheRecord{"detalhe", 400, kHsbcDetalhe};
-static_assert(layout::Tiles(kHsbcDetalhe, 400));
 
 } // namespace
 
@@ -182,10 +178,13 @@ static_assert(layout::Tiles(kHsbcNossoNumeroConvenio, 10));
 constexpr layout::CampoLivre TQkBancoHSBC::kCampoLivre{
     .campos = kHsbcCampoLivreCsb, .outro = kHsbcCampoLivreCnr, .nossoNumero = kHsbcNossoNumeroConvenio};
 
+constexpr layout::Registro400 kHsbcTitulo[] = {{.registro = {.campos = kHsbcDetalhe}}};
+constexpr layout::Registros400 TQkBancoHSBC::kRegistros400{.header = {.campos = kHsbcHeader}, .titulo = kHsbcTitulo};
+
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoHSBC{
     .tipo = TQkTipoCobranca::cobHSBC, .numero = 399, .make = &Fabrica<TQkBancoHSBC>, .remessa400 = true,
-    .retorno400 = true, .retorno240 = true, .registros400 = layout::NosRegistros(kHsbcHeader, kHsbcDetalhe),
+    .retorno400 = true, .retorno240 = true, 
     .tamanhoDigitoConta = 2, .nomeNaTela = "HSBC", .necessidades = kNecessidadesHSBC,
     .carteiras = kCarteirasHSBC,
     .especies400 = kHsbcEspecies, .tamanhoConta = 5, .tamanhoCarteira = 3};
@@ -265,15 +264,6 @@ std::string TQkBancoHSBC::Complemento(const TQkTitulo& t, const std::string& oco
     if (instrucao == "73" || instrucao == "74")
         return "      " + HsbcNumero(pct100, 4, "o percentual da multa", t) + HsbcNumero(dias, 3, "os dias da multa", t);
     return std::string(13, '0');
-}
-
-void TQkBancoHSBC::GerarRegistroHeader400(int numeroRemessa, LineList& linhas) {
-    linhas.push_back(layout::WriteRemessa(kHsbcHeaderRecord, {*this, Boleto(), nullptr, numeroRemessa, 1}));
-}
-
-void TQkBancoHSBC::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) {
-    linhas.push_back(
-        layout::WriteRemessa(kHsbcDetalheRecord, {*this, Boleto(), &t, 0, static_cast<int>(linhas.size()) + 1}));
 }
 
 } // namespace qk::boleto

@@ -90,9 +90,9 @@ public:
     std::string CalcularDigitoNossoNumero(const TQkTitulo& t) override;
     int TamanhoMaximoNossoNumero(const std::string& carteira, const std::string& nossoNumero,
                                  const std::string& convenio) override;
-    QK_SOBREPOE(CampoLivre, TextoNossoNumero, TextoAgenciaCodigoCedente, GerarRegistroHeader400,
-                GerarRegistroDetalhe400, CodOcorrenciaToTipo, CodigoMotivoRejeicaoDescricao, LerRetorno400,
-                LerRetorno240)
+    QK_SOBREPOE(CampoLivre, TextoNossoNumero, TextoAgenciaCodigoCedente, CodOcorrenciaToTipo,
+                CodigoMotivoRejeicaoDescricao, LerRetorno400, LerRetorno240)
+    static const layout::Registros400 kRegistros400;
 
     // The code and text of each returned kind (codes read through CodOcorrenciaToTipo), and their reasons,
     // which Banco do Nordeste and both Uniprimes read too.

@@ -89,7 +89,7 @@ constexpr auto kInterDetalhe = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 1, "1"),
     QK_R_BLANKS(2, 19),
     QK_R_CONST("carteira", 21, 7, "1120001"),
-    QK_R_NUMBER("conta", 28, 10, C(r).Conta() + C(r).ContaDigito),
+    QK_R_CONTA_E_DIGITO("conta", 28, 10, "na remessa CNAB 400"),
     QK_R_TEXT("seu numero", 38, 25, T(r).SeuNumero),
     QK_R_BLANKS(63, 3),
     QK_R_TEXT("codigo da multa", 66, 1, CodigoDaMulta(T(r))),
@@ -138,12 +138,6 @@ constexpr auto kInterTrailer = std::to_array<RemessaField>({
     QK_R_SEQ,
 });
 
-const RemessaRecord kInterHeaderRecord{"header", 400, kInterHeader};
-static_assert(layout::Tiles(kInterHeader, 400));
-const RemessaRecord kInterDetalheRecord{"detalhe", 400, kInterDetalhe};
-static_assert(layout::Tiles(kInterDetalhe, 400));
-const RemessaRecord kInterTrailerRecord{"trailer", 400, kInterTrailer};
-static_assert(layout::Tiles(kInterTrailer, 400));
 
 constexpr auto kInterRetorno = std::to_array<OcorrenciaRow>({
     {K::RetornoBaixaSimples, "07", "07-Baixa Simples"},
@@ -206,6 +200,9 @@ constexpr NecessidadeBanco kNecessidadesInter[] = {
 // The detail codes DM as 99, and its return reads every title as DM.
 constexpr EspecieRow kInterEspecies[] = {{"DM", "99"}};
 
+constexpr layout::Registro400 kInterTitulo[] = {{.registro = {.campos = kInterDetalhe}}};
+constexpr layout::Registros400 TQkBancoInter::kRegistros400{.header = {.campos = kInterHeader}, .titulo = kInterTitulo, .trailer = {.campos = kInterTrailer}};
+
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 // The agency, the carteira, the beneficiary code and the nosso número in eleven digits.
 constexpr auto kInterCampoLivre = std::to_array<layout::RemessaField>({
@@ -258,17 +255,6 @@ std::string TQkBancoInter::NomeArquivoRemessa() {
     b.NomeArqRemessa = "CI400_001_" + PadLeft(std::to_string(NumeroRemessa), 7, '0') + ".rem";
     return (b.DirArqRemessa / b.NomeArqRemessa).string();
 }
-
-void TQkBancoInter::GerarRegistroHeader400(int numeroRemessa, LineList& linhas) {
-    NumeroRemessa = numeroRemessa;
-    AddRegistro400(kInterHeaderRecord, linhas, nullptr, numeroRemessa);
-}
-
-void TQkBancoInter::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) {
-    AddRegistro400(kInterDetalheRecord, linhas, &t);
-}
-
-void TQkBancoInter::GerarRegistroTrailler400(LineList& linhas) { AddRegistro400(kInterTrailerRecord, linhas); }
 
 std::string TQkBancoInter::CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const {
     return MotivoOuOutros(Codigos.motivos, ListaDeMotivosItau(tipo), motivo);

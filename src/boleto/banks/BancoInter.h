@@ -10,9 +10,9 @@ public:
     // its barcode's free field (banks/Fabrica.h)
     static const layout::CampoLivre kCampoLivre;
 
-    QK_SOBREPOE(CampoLivre, TextoNossoNumero, TextoAgenciaCodigoCedente, NomeArquivoRemessa, GerarRegistroHeader400,
-                GerarRegistroDetalhe400, GerarRegistroTrailler400, CodigoMotivoRejeicaoDescricao,
-                DescricaoMotivoTexto, LerRetorno400)
+    QK_SOBREPOE(CampoLivre, TextoNossoNumero, TextoAgenciaCodigoCedente, NomeArquivoRemessa,
+                CodigoMotivoRejeicaoDescricao, DescricaoMotivoTexto, LerRetorno400)
+    static const layout::Registros400 kRegistros400;
 
     // The number of the remittance being written, which names its file.
     int NumeroRemessa = 0;

@@ -210,29 +210,36 @@ constexpr auto kRegistro62 = std::to_array<RemessaField>({
     QK_R_SEQ,
 });
 
-const RemessaRecord kItauHeaderRecord{"header", 400, kItauHeader};
-static_assert(layout::Tiles(kItauHeader, 400));
-const RemessaRecord kItauDetalheRecord{"detalhe", 400, kItauDetalhe};
-static_assert(layout::Tiles(kItauDetalhe, 400));
-const RemessaRecord kItauMultaRecord{"multa", 400, kItauMulta};
-static_assert(layout::Tiles(kItauMulta, 400));
-const RemessaRecord kEmailAvalistaRecord{"e-mail e avalista", 400, kEmailAvalista};
-static_assert(layout::Tiles(kEmailAvalista, 400));
-const RemessaRecord kRegistro61Record{"registro 61", 400, kRegistro61};
-static_assert(layout::Tiles(kRegistro61, 400));
-const RemessaRecord kRegistro62Record{"mensagem", 400, kRegistro62};
-static_assert(layout::Tiles(kRegistro62, 400));
 
 } // namespace
 
 // Its factory is built beside its CNAB 240 table (BancoItau240.cpp).
 extern template const FabricaDoLayout Fabrica<TQkBancoItau>;
 
+// The carteiras of record 61 write it and their message record 62; any other the detail, its fine
+// and its e-mail and guarantor.
+bool Carteira61(const Remessa& r) { return ItauEm(Trim(T(r).Carteira()), kCarteiras61); }
+constexpr layout::Registro400 kItauTitulo[] = {
+    {.registro = {.campos = kRegistro61, .nome = "registro 61"}, .quando = &Carteira61},
+    {.registro = {.campos = kRegistro62, .nome = "mensagem"},
+     .quando = [](const Remessa& r) { return Carteira61(r) && !T(r).Mensagem.empty(); }},
+    {.registro = {.campos = kItauDetalhe}, .quando = [](const Remessa& r) { return !Carteira61(r); }},
+    {.registro = {.campos = kItauMulta, .nome = "multa"},
+     .quando = [](const Remessa& r) { return !Carteira61(r) && T(r).PercentualMulta > 0; }},
+    {.registro = {.campos = kEmailAvalista, .nome = "e-mail e avalista"},
+     .quando = [](const Remessa& r) {
+         return !Carteira61(r) && (!T(r).Sacado.Email.empty() || !T(r).Sacado.SacadoAvalista.CNPJCPF.empty());
+     }},
+};
+constexpr layout::Registros400 TQkBancoItau::kRegistros400{.header = {.campos = kItauHeader}, .titulo = kItauTitulo};
+// Laid here, beside its table; its factory is built beside its CNAB 240 table.
+template const layout::Tabela400 layout::kTabela400<TQkBancoItau::kRegistros400>;
+
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoItau{
     .tipo = TQkTipoCobranca::cobItau, .numero = 341, .make = &Fabrica<TQkBancoItau>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoAgencia = true,
-    .registros400 = layout::NosRegistros(kItauHeader, kItauDetalhe, kRegistro61),
+ 
     .nomeNaTela = "Itaú",
     .especies400 = kItauEspecies400, .especies240 = kItauEspecies240,
     .tamanhoConta = 5, .tamanhoCarteira = 3};
@@ -303,30 +310,8 @@ std::string TQkBancoItau::DiasProtestoNegativacao(const TQkTitulo& t) const {
     return std::to_string(negativa ? t.DiasDeNegativacao : t.DiasDeProtesto());
 }
 
-std::string TQkBancoItau::RegistroMensagem400(const TQkTitulo& t, int sequencia) {
-    if (t.Mensagem.empty()) return {};
-    return layout::WriteRemessa(kRegistro62Record, {*this, Boleto(), &t, 0, sequencia});
-}
-
-
 OccurrenceKind TQkBancoItau::CodOcorrenciaRemessaToTipo(int codigo) const {
     return KindOfCode(kItauRemessaLidaTable, LayoutArquivo(), TwoDigits(codigo), K::RemessaRegistrar);
-}
-
-void TQkBancoItau::GerarRegistroHeader400(int numeroRemessa, LineList& linhas) {
-    linhas.push_back(layout::WriteRemessa(kItauHeaderRecord, {*this, Boleto(), nullptr, numeroRemessa, 1}));
-}
-
-void TQkBancoItau::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) {
-    if (ItauEm(Trim(t.Carteira()), kCarteiras61)) {
-        AddRegistro400(kRegistro61Record, linhas, &t);
-        std::string mensagem = RegistroMensagem400(t, static_cast<int>(linhas.size()) + 1);
-        if (!mensagem.empty()) linhas.push_back(std::move(mensagem));
-        return;
-    }
-    AddRegistro400(kItauDetalheRecord, linhas, &t);
-    if (t.PercentualMulta > 0) AddRegistro400(kItauMultaRecord, linhas, &t);
-    if (!t.Sacado.Email.empty() || !t.Sacado.SacadoAvalista.CNPJCPF.empty()) AddRegistro400(kEmailAvalistaRecord, linhas, &t);
 }
 
 } // namespace qk::boleto

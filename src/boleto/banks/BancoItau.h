@@ -1,5 +1,6 @@
 #pragma once
 #include "boleto/BancoClass.h"
+#include "boleto/banks/Fabrica.h"
 #include "boleto/layout/RemessaCampos.h"
 
 #include <array>
@@ -16,11 +17,10 @@ public:
     static const layout::CampoLivre kCampoLivre;
     std::string TextoValorMoraJuros(int tamanho, const TQkTitulo& t) const override;
 
-    QK_SOBREPOE(CalcularDigitoNossoNumero, TextoCodigoMulta, CampoLivre, TextoNossoNumero,
-                TextoAgenciaCodigoCedente, CodigoTipoSacado, RegistroMensagem400, CodOcorrenciaRemessaToTipo,
-                GerarRegistroHeader400, GerarRegistroDetalhe400, TemSegmentoR240,
-                CodigoMotivoRejeicaoDescricao, PosicaoCarteiraRetorno, PosicaoNossoNumeroRetorno, LerRetorno400,
-                LerRetorno240)
+    QK_SOBREPOE(CalcularDigitoNossoNumero, TextoCodigoMulta, CampoLivre, TextoNossoNumero, TextoAgenciaCodigoCedente,
+                CodigoTipoSacado, CodOcorrenciaRemessaToTipo, TemSegmentoR240, CodigoMotivoRejeicaoDescricao,
+                PosicaoCarteiraRetorno, PosicaoNossoNumeroRetorno, LerRetorno400, LerRetorno240)
+    static const layout::Registros400 kRegistros400;
 
     // The return codes of both layouts, with their texts and reasons.
     static CodeTables TabelasRetorno();
@@ -37,6 +37,9 @@ public:
     // The protest or negativation days a detail writes, "00" for none.
     std::string DiasProtestoNegativacao(const TQkTitulo& t) const;
 };
+// Its CNAB 400 table is laid in its file, beside the table; the files of its factory and of a
+// class derived from it take it from there.
+extern template const layout::Tabela400 layout::kTabela400<TQkBancoItau::kRegistros400>;
 
 namespace itau {
 // The carteira, the nosso número and its digit, the agency, the account and its digit, and zeros.

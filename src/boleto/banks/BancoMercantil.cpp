@@ -23,7 +23,7 @@ constexpr auto kMercantilHeader = std::to_array<RemessaField>({
     {.name = "identificacao", .pos = 1, .size = 11, .kind = Kind::Constant, .constant = "01REMESSA01"},
     {.name = "servico", .pos = 12, .size = 15, .kind = Kind::Constant, .constant = "COBRANCA"},
     {.name = "agencia", .pos = 27, .size = 4, .kind = Kind::Text,
-     .text = [](const Remessa& r) { return OnlyDigits(C(r).Agencia()); }},
+     .text = [](const Remessa& r) { return OnlyDigits(C(r).Agencia()); }, .cedente = layout::DoCedente::Agencia},
     {.name = "CNPJ/CPF do cedente", .pos = 31, .size = 15, .kind = Kind::Number,
      .text = [](const Remessa& r) { return OnlyDigits(C(r).CNPJCPF()); }},
     {.name = "branco", .pos = 46, .size = 1, .kind = Kind::Blanks},
@@ -117,10 +117,6 @@ constexpr auto kMercantilDetail = std::to_array<RemessaField>({
 });
 #undef QK_CENTS
 
-const RemessaRecord kMercantilHeaderRecord{"header", 400, kMercantilHeader};
-static_assert(layout::Tiles(kMercantilHeader, 400));
-const RemessaRecord kMercantilDetailRecord{"detalhe", 400, kMercantilDetail};
-static_assert(layout::Tiles(kMercantilDetail, 400));
 
 } // namespace
 
@@ -133,6 +129,9 @@ constexpr NecessidadeBanco kNecessidadesMercantil[] = {
 
 // The detail codes DM alone, whatever the espécie.
 constexpr EspecieRow kMercantilEspecies[] = {{"DM", "01"}};
+
+constexpr layout::Registro400 kMercantilTitulo[] = {{.registro = {.campos = kMercantilDetail}}};
+constexpr layout::Registros400 TQkBancoMercantil::kRegistros400{.header = {.campos = kMercantilHeader}, .titulo = kMercantilTitulo};
 
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 // The nosso número's field, the beneficiary code zero-filled on the right and whether a discount applies.
@@ -184,19 +183,6 @@ std::string TQkBancoMercantil::TextoAgenciaCodigoCedente(const TQkTitulo&) const
 
 std::string TQkBancoMercantil::CampoLivre(const TQkTitulo& t) {
     return EscreveCampoLivre(kMercantilCampoLivre, t);
-}
-
-void TQkBancoMercantil::GerarRegistroHeader400(int numeroRemessa, LineList& linhas) {
-    linhas.push_back(layout::WriteRemessa(kMercantilHeaderRecord, {*this, Boleto(), nullptr, numeroRemessa, 1}));
-}
-
-void TQkBancoMercantil::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) {
-    linhas.push_back(
-        layout::WriteRemessa(kMercantilDetailRecord, {*this, Boleto(), &t, 0, static_cast<int>(linhas.size()) + 1}));
-}
-
-void TQkBancoMercantil::GerarRegistroTrailler400(LineList& linhas) {
-    TQkBancoClass::GerarRegistroTrailler400(linhas);
 }
 
 } // namespace qk::boleto

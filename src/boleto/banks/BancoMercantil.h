@@ -10,8 +10,8 @@ public:
     // its barcode's free field (banks/Fabrica.h)
     static const layout::CampoLivre kCampoLivre;
 
-    QK_SOBREPOE(CalcularDigitoNossoNumero, TextoNossoNumero, TextoAgenciaCodigoCedente, CampoLivre,
-                GerarRegistroHeader400, GerarRegistroDetalhe400, GerarRegistroTrailler400)
+    QK_SOBREPOE(CalcularDigitoNossoNumero, TextoNossoNumero, TextoAgenciaCodigoCedente, CampoLivre)
+    static const layout::Registros400 kRegistros400;
 
     // Agency, modality, carteira, nosso número and digit: 15 characters.
     std::string MontarCampoNossoNumero(const TQkTitulo& t);

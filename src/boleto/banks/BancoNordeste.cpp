@@ -134,10 +134,6 @@ constexpr auto kNordesteDetalhe = std::to_array<RemessaField>({
     QK_R_SEQ,
 });
 
-const RemessaRecord kNordesteHeaderRecord{"header", 400, kNordesteHeader};
-static_assert(layout::Tiles(kNordesteHeader, 400));
-const RemessaRecord kNordesteDetalheRecord{"detalhe", 400, kNordesteDetalhe};
-static_assert(layout::Tiles(kNordesteDetalhe, 400));
 
 // The agency, the account and its digit, the nosso número and its digit, the carteira's code and
 // zeros: a carteira of other than two characters, or a title without nosso número, leaves the free
@@ -156,10 +152,13 @@ static_assert(layout::Tiles(kNordesteCampoLivre, 25));
 
 constexpr layout::CampoLivre TQkBancoNordeste::kCampoLivre{kNordesteCampoLivre};
 
+constexpr layout::Registro400 kNordesteTitulo[] = {{.registro = {.campos = kNordesteDetalhe}}};
+constexpr layout::Registros400 TQkBancoNordeste::kRegistros400{.header = {.campos = kNordesteHeader}, .titulo = kNordesteTitulo};
+
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoNordeste{
     .tipo = TQkTipoCobranca::cobBancoDoNordeste, .numero = 4, .make = &Fabrica<TQkBancoNordeste>, .remessa400 = true,
-    .retorno400 = true, .registros400 = layout::NosRegistros(kNordesteHeader, kNordesteDetalhe),
+    .retorno400 = true, 
     .nomeNaTela = "Banco do Nordeste", .carteiras = kNordesteCarteirasOferecidas,
     .outrasCarteiras = true,
     .especies400 = kNordesteEspecies, .tamanhoConta = 7, .tamanhoCarteira = 2};
@@ -196,14 +195,5 @@ std::string TQkBancoNordeste::TextoAgenciaCodigoCedente(const TQkTitulo&) const 
 }
 
 std::string TQkBancoNordeste::TextoCarteira(const TQkTitulo& t) const { return CodigoCarteira(t.Carteira()); }
-
-void TQkBancoNordeste::GerarRegistroHeader400(int numeroRemessa, LineList& linhas) {
-    linhas.push_back(layout::WriteRemessa(kNordesteHeaderRecord, {*this, Boleto(), nullptr, numeroRemessa, 1}));
-}
-
-void TQkBancoNordeste::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) {
-    linhas.push_back(
-        layout::WriteRemessa(kNordesteDetalheRecord, {*this, Boleto(), &t, 0, static_cast<int>(linhas.size()) + 1}));
-}
 
 } // namespace qk::boleto

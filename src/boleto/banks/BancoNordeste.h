@@ -11,8 +11,8 @@ public:
     static const layout::CampoLivre kCampoLivre;
 
     QK_SOBREPOE(CalcularDigitoNossoNumero, CampoLivre, TextoNossoNumero, TextoAgenciaCodigoCedente, TextoCarteira,
-                GerarRegistroHeader400, GerarRegistroDetalhe400, CodOcorrenciaToTipo, CodigoMotivoRejeicaoDescricao,
-                LerRetorno400)
+                CodOcorrenciaToTipo, CodigoMotivoRejeicaoDescricao, LerRetorno400)
+    static const layout::Registros400 kRegistros400;
 
     // The code and text of each returned kind; codes read through CodOcorrenciaToTipo.
     static OcorrenciaTable TabelaRetorno();

@@ -148,14 +148,6 @@ constexpr auto kPineAvalista = std::to_array<RemessaField>({
 });
 
 
-const RemessaRecord kPineHeaderRecord{"header", 400, kPineHeader};
-static_assert(layout::Tiles(kPineHeader, 400));
-const RemessaRecord kPineDetalheRecord{"detalhe", 400, kPineDetalhe};
-static_assert(layout::Tiles(kPineDetalhe, 400));
-const RemessaRecord kPineMensagemRecord{"mensagem", 400, kPineMensagem};
-static_assert(layout::Tiles(kPineMensagem, 400));
-const RemessaRecord kPineAvalistaRecord{"sacador avalista", 400, kPineAvalista};
-static_assert(layout::Tiles(kPineAvalista, 400));
 
 constexpr auto kPineRemessa = std::to_array<OcorrenciaRow>({
     {K::RemessaNaoProtestar, "10", {}},
@@ -174,6 +166,17 @@ constexpr NecessidadeBanco kNecessidadesPine[] = {
     kCodigoEmpresa400,
 };
 } // namespace
+
+// The detail, then the message, guarantor and NF-e records the title has.
+constexpr layout::Registro400 kPineTitulo[] = {
+    {.registro = {.campos = kPineDetalhe}},
+    {.registro = {.campos = kPineMensagem, .nome = "mensagem"},
+     .quando = [](const Remessa& r) { return T(r).Mensagem.size() > (PineInstrucao94(T(r)) ? 1u : 0u); }},
+    {.registro = {.campos = kPineAvalista, .nome = "sacador avalista"},
+     .quando = [](const Remessa& r) { return !Pine(r).ViaCorrespondente && !Trim(T(r).Sacado.SacadoAvalista.NomeAvalista).empty(); }},
+    layout::kNFeDoTitulo400,
+};
+constexpr layout::Registros400 TQkBancoPine::kRegistros400{.header = {.campos = kPineHeader}, .titulo = kPineTitulo};
 
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 // The agency, the carteira, the operação's last seven digits, the nosso número and its digit.
@@ -231,25 +234,6 @@ std::string TQkBancoPine::NossoNumeroRemessa27(const TQkTitulo& t) {
 
 std::string TQkBancoPine::CodigoCarteiraRemessa(const TQkTitulo&) const {
     return Cedente().ResponEmissao == TQkResponEmissao::tbCliEmite ? "D" : "1";
-}
-
-void TQkBancoPine::GerarRegistroHeader400(int numeroRemessa, LineList& linhas) {
-    AddRegistro400(kPineHeaderRecord, linhas, nullptr, numeroRemessa);
-}
-
-// The detail, then the message, guarantor and NF-e records the title has; all
-// of them are written before any is added, so a refusal leaves none behind.
-void TQkBancoPine::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) {
-    int seq = static_cast<int>(linhas.size());
-    LineList registros{layout::WriteRemessa(kPineDetalheRecord, {*this, Boleto(), &t, 0, ++seq})};
-    const size_t primeira = PineInstrucao94(t) ? 1 : 0;
-    if (t.Mensagem.size() > primeira)
-        registros.push_back(layout::WriteRemessa(kPineMensagemRecord, {*this, Boleto(), &t, 0, ++seq}));
-    if (!ViaCorrespondente && !Trim(t.Sacado.SacadoAvalista.NomeAvalista).empty())
-        registros.push_back(layout::WriteRemessa(kPineAvalistaRecord, {*this, Boleto(), &t, 0, ++seq}));
-    for (size_t n = 0; n < t.ListaDadosNFe.size(); n += 3)
-        registros.push_back(layout::WriteRemessa(layout::NFe400(), {*this, Boleto(), &t, 0, ++seq, nullptr, n}));
-    for (auto& r : registros) linhas.push_back(std::move(r));
 }
 
 std::string TQkBancoPine::CodigoToEspecieDoc(int codigo) {

@@ -11,7 +11,8 @@ public:
     static const layout::CampoLivre kCampoLivre;
 
     QK_SOBREPOE(LocalPagamento, CalcularDigitoNossoNumero, CampoLivre, TextoNossoNumero, TextoAgenciaCodigoCedente,
-                GerarRegistroHeader400, GerarRegistroDetalhe400, CodigoMotivoRejeicaoDescricao, LerRetorno400)
+                CodigoMotivoRejeicaoDescricao, LerRetorno400)
+    static const layout::Registros400 kRegistros400;
 
     // The 27 characters of the detail's nosso número: the number and its digit
     // when the beneficiary numbers its titles, else eleven zeros; blanks follow.

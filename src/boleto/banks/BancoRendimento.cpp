@@ -124,12 +124,6 @@ constexpr auto kRendMensagem = std::to_array<RemessaField>({
     QK_R_SEQ,
 });
 
-const RemessaRecord kRendHeaderRecord{"header", 400, kRendHeader};
-static_assert(layout::Tiles(kRendHeader, 400));
-const RemessaRecord kRendDetalheRecord{"detalhe", 400, kRendDetalhe};
-static_assert(layout::Tiles(kRendDetalhe, 400));
-const RemessaRecord kRendMensagemRecord{"mensagem", 400, kRendMensagem};
-static_assert(layout::Tiles(kRendMensagem, 400));
 
 // The codes the bank's instructions read back as, apart from those it writes.
 constexpr auto kRendRemessaLida = std::to_array<OcorrenciaRow>({
@@ -298,6 +292,16 @@ constexpr NecessidadeBanco kNecessidadesRendimento[] = {
 
 } // namespace
 
+constexpr layout::Registro400 kRendTitulo[] = {
+    {.registro = {.campos = kRendDetalhe}},
+    // the first four lines of the message, the first the one the application sends
+    {.registro = {.campos = kRendMensagem, .nome = "mensagem"},
+     .quando = [](const Remessa& r) {
+         return !T(r).Mensagem.empty() && (RecusarMensagemLonga(T(r), 4, "o Banco Rendimento"), true);
+     }},
+};
+constexpr layout::Registros400 TQkBancoRendimento::kRegistros400{.header = {.campos = kRendHeader}, .titulo = kRendTitulo};
+
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoRendimento{
     .tipo = TQkTipoCobranca::cobBancoRendimento, .numero = 633, .make = &Fabrica<TQkBancoRendimento>,
@@ -324,21 +328,6 @@ std::string TQkBancoRendimento::CampoLivre(const TQkTitulo& t) { return EscreveC
 
 std::string TQkBancoRendimento::TextoNossoNumero(const TQkTitulo& t) {
     return t.Carteira() + "/" + t.NossoNumero() + "-" + CalcularDigitoNossoNumero(t);
-}
-
-// The message record carries the first four lines: the first is the one the application sends.
-std::string TQkBancoRendimento::RegistroMensagem400(const TQkTitulo& t, int sequencia) {
-    if (t.Mensagem.empty()) return {};
-    RecusarMensagemLonga(t, 4, "o Banco Rendimento");
-    return layout::WriteRemessa(kRendMensagemRecord, {*this, Boleto(), &t, 0, sequencia + 1});
-}
-
-void TQkBancoRendimento::GerarRegistroHeader400(int numeroRemessa, LineList& linhas) {
-    AddRegistro400(kRendHeaderRecord, linhas, nullptr, numeroRemessa);
-}
-
-void TQkBancoRendimento::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) {
-    AddDetalheEMensagem400(kRendDetalheRecord, t, linhas);
 }
 
 OccurrenceKind TQkBancoRendimento::CodOcorrenciaRemessaToTipo(int codigo) const {

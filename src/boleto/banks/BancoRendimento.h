@@ -11,9 +11,9 @@ public:
     // its barcode's free field, Bradesco's (banks/Fabrica.h)
     static constexpr layout::CampoLivre kCampoLivre{kBradescoCampoLivre};
 
-    QK_SOBREPOE(CalcularDigitoNossoNumero, CampoLivre, TextoNossoNumero, RegistroMensagem400,
-                GerarRegistroHeader400, GerarRegistroDetalhe400, CodOcorrenciaRemessaToTipo,
+    QK_SOBREPOE(CalcularDigitoNossoNumero, CampoLivre, TextoNossoNumero, CodOcorrenciaRemessaToTipo,
                 CodigoMotivoRejeicaoDescricao, LerRetorno400)
+    static const layout::Registros400 kRegistros400;
 };
 
 } // namespace qk::boleto

@@ -21,7 +21,7 @@ using namespace layout::nomes_remessa;
 const TQkBancoSafra& Safra(const Remessa& r) { return static_cast<const TQkBancoSafra&>(r.banco); }
 
 // The remittance number's last three digits: 1234 is file 234, never 123.
-std::string SafraRemessa3(const Remessa& r) { return Ultimos(std::to_string(Safra(r).NumeroRemessa), 3); }
+std::string SafraRemessa3(const Remessa& r) { return Ultimos(std::to_string(r.numeroRemessa), 3); }
 
 // The third instruction as a number; anything else is no instruction.
 int SafraInstrucao3(const TQkTitulo& t) {
@@ -46,8 +46,8 @@ std::string SafraBlocoMulta(const Remessa& r) {
 constexpr auto kSafraHeader400 = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 11, "01REMESSA01"),
     QK_R_CONST("servico", 12, 15, "COBRANCA"),
-    QK_R_NUMBER("agencia", 27, 5, Safra(r).Agencia5()),
-    QK_R_NUMBER("conta", 32, 8, Safra(r).Conta8()),
+    layout::Leva(layout::DoCedente::Agencia, QK_R_NUMBER("agencia", 27, 5, Safra(r).Agencia5())),
+    layout::Leva(layout::DoCedente::Conta, QK_R_NUMBER("conta", 32, 8, Safra(r).Conta8())),
     QK_R_NUMBER("digito da conta", 40, 1, Safra(r).DigitoConta1()),
     QK_R_BLANKS(41, 6),
     QK_R_TEXT("nome do beneficiario", 47, 30, C(r).Nome),
@@ -63,8 +63,8 @@ constexpr auto kSafraDetalhe400 = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 1, "1"),
     QK_R_TEXT("tipo de inscricao", 2, 2, C(r).TipoInscricao() == TQkPessoaCedente::pFisica ? "01" : "02"),
     QK_R_NUMBER("CNPJ/CPF do beneficiario", 4, 14, OnlyDigits(C(r).CNPJCPF())),
-    QK_R_NUMBER("agencia", 18, 5, Safra(r).Agencia5()),
-    QK_R_NUMBER("conta", 23, 8, Safra(r).Conta8()),
+    layout::Leva(layout::DoCedente::Agencia, QK_R_NUMBER("agencia", 18, 5, Safra(r).Agencia5())),
+    layout::Leva(layout::DoCedente::Conta, QK_R_NUMBER("conta", 23, 8, Safra(r).Conta8())),
     QK_R_NUMBER("digito da conta", 31, 1, Safra(r).DigitoConta1()),
     QK_R_BLANKS(32, 6),
     QK_R_TEXT("seu numero", 38, 25, T(r).SeuNumero),
@@ -116,13 +116,7 @@ constexpr auto kSafraTrailer400 = std::to_array<RemessaField>({
     QK_R_SEQ,
 });
 
-const RemessaRecord kSafraHeader400Record{"header", 400, kSafraHeader400};
-static_assert(layout::Tiles(kSafraHeader400, 400));
 // the detail keeps the letter case of names and addresses
-const RemessaRecord kSafraDetalhe400Record{"detalhe", 400, kSafraDetalhe400, false};
-static_assert(layout::Tiles(kSafraDetalhe400, 400));
-const RemessaRecord kSafraTrailer400Record{"trailer", 400, kSafraTrailer400};
-static_assert(layout::Tiles(kSafraTrailer400, 400));
 
 // CNAB 400 codes, written and read back alike; any other kind is "01" and any other code a registration.
 constexpr auto kSafraRemessa400 = std::to_array<OcorrenciaRow>({
@@ -194,6 +188,12 @@ constexpr NecessidadeBanco kNecessidadesSafra[] = {
 
 // Its factory is built beside its CNAB 240 table (BancoSafra240.cpp).
 extern template const FabricaDoLayout Fabrica<TQkBancoSafra>;
+
+constexpr layout::Registro400 kSafraTitulo400[] = {{.registro = {.campos = kSafraDetalhe400, .maiusculas = false}}};
+constexpr layout::Registros400 TQkBancoSafra::kRegistros400{
+    .header = {.campos = kSafraHeader400}, .titulo = kSafraTitulo400, .trailer = {.campos = kSafraTrailer400}};
+// Laid here, beside its table; its factory is built beside its CNAB 240 table.
+template const layout::Tabela400 layout::kTabela400<TQkBancoSafra::kRegistros400>;
 
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoSafra{
@@ -306,16 +306,5 @@ int TQkBancoSafra::PosicaoCarteiraRetorno() const {
 OccurrenceKind TQkBancoSafra::CodOcorrenciaRemessaToTipo(int codigo) const {
     return KindOfCode(kSafraRemessaLida, TQkLayoutRemessa::c400, TwoDigits(codigo), K::RemessaRegistrar);
 }
-
-void TQkBancoSafra::GerarRegistroHeader400(int numeroRemessa, LineList& linhas) {
-    NumeroRemessa = numeroRemessa;
-    AddRegistro400(kSafraHeader400Record, linhas, nullptr, numeroRemessa);
-}
-
-void TQkBancoSafra::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) {
-    AddRegistro400(kSafraDetalhe400Record, linhas, &t);
-}
-
-void TQkBancoSafra::GerarRegistroTrailler400(LineList& linhas) { AddRegistro400(kSafraTrailer400Record, linhas); }
 
 } // namespace qk::boleto

@@ -1,5 +1,6 @@
 #pragma once
 #include "boleto/BancoClass.h"
+#include "boleto/banks/Fabrica.h"
 #include "boleto/layout/RemessaCampos.h"
 
 #include <array>
@@ -19,12 +20,11 @@ public:
                 CodigoTipoSacado, CodigosInstrucao, TextoCodigoMora, TextoCodigoMulta, TextoDataMulta,
                 TextoCodigoDesconto, PosicaoNossoNumeroRetorno, PosicaoCarteiraRetorno,
                 CodigoMotivoRejeicaoDescricao, CodOcorrenciaRemessaToTipo, TextoNossoNumero,
-                TextoAgenciaCodigoCedente, GerarRegistroHeader400, GerarRegistroHeader240, GerarRegistroDetalhe400,
-                GerarRegistroTrailler400, TemSegmentoQ240, TemSegmentoR240, LerRetorno400, LerRetorno240,
-                CodigoProtesto240, NossoNumeroRemessa, CodigoResponEmissao, CodigoCaracTitulo, TextoValorMoraJuros)
+                TextoAgenciaCodigoCedente, TemSegmentoQ240, TemSegmentoR240, LerRetorno400,
+                LerRetorno240, CodigoProtesto240, NossoNumeroRemessa, CodigoResponEmissao, CodigoCaracTitulo,
+                TextoValorMoraJuros)
+    static const layout::Registros400 kRegistros400;
 
-    // The remittance number the last header was written with; the CNAB 400 details and trailer repeat it.
-    int NumeroRemessa = 0;
     // Branch, account and the account's digit ("0" when none), as the free field carries them.
     std::string Agencia5() const;
     std::string Conta8() const;
@@ -35,6 +35,9 @@ public:
 private:
     static CodeTables Tabelas();
 };
+// Its CNAB 400 table is laid in its file, beside the table; the files of its factory and of a
+// class derived from it take it from there.
+extern template const layout::Tabela400 layout::kTabela400<TQkBancoSafra::kRegistros400>;
 
 namespace safra {
 // "7", the agency (five), the account (eight) and its digit, the nosso número's last nine and "2".

@@ -108,11 +108,6 @@ constexpr auto kSafraLotTrailerRows = std::to_array<RemessaField>({
 
 } // namespace
 
-std::string TQkBancoSafra::GerarRegistroHeader240(int numeroRemessa) {
-    NumeroRemessa = numeroRemessa;
-    return TQkBancoClass::GerarRegistroHeader240(numeroRemessa);
-}
-
 std::string TQkBancoSafra::CodigoTipoAvalista(const TQkTitulo& t) const {
     return SafraAvalista(t.Sacado.SacadoAvalista);
 }

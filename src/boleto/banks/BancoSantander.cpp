@@ -20,35 +20,6 @@ namespace {
 
 using namespace layout::nomes_remessa;
 
-constexpr auto kSantanderHeader = std::to_array<RemessaField>({
-    QK_R_CONST("identificacao", 1, 11, "01REMESSA01"),
-    QK_R_CONST("servico", 12, 15, "COBRANCA"),
-    QK_R_DO_CEDENTE(CodigoTransmissao, Number, "codigo de transmissao", 27, 20, Trim(C(r).CodigoTransmissao)),
-    QK_R_TEXT("nome do beneficiario", 47, 30, C(r).Nome),
-    QK_R_CONST("banco", 77, 3, "033"),
-    QK_R_CONST("nome do banco", 80, 15, "SANTANDER"),
-    QK_R_DATE6("data de gravacao", 95, r.boleto.Agora().Date()),
-    QK_R_ZEROS(101, 16),
-    QK_R_BLANKS(117, 275),
-    QK_R_CONST("versao", 392, 3, "000"),
-    QK_R_SEQ,
-});
-
-constexpr auto kSantanderTrailer = std::to_array<RemessaField>({
-    QK_R_CONST("identificacao", 1, 1, "9"),
-    QK_R_NUMBER("registros", 2, 6, std::to_string(r.sequencia)),
-    QK_R_AMOUNT("valor total", 8, 13, TotalTitulos(r.boleto)),
-    QK_R_ZEROS(21, 374),
-    QK_R_SEQ,
-});
-
-const RemessaRecord kSantanderHeaderRecord{"header", 400, kSantanderHeader};
-static_assert(layout::Tiles(kSantanderHeader, 400));
-const RemessaRecord kSantanderDetailRecord{"detalhe", 400, santander400::kDetalhe};
-const RemessaRecord kSantanderMensagemRecord{"mensagem", 400, santander400::kMensagem};
-const RemessaRecord kSantanderTrailerRecord{"trailer", 400, kSantanderTrailer};
-static_assert(layout::Tiles(kSantanderTrailer, 400));
-
 // The remittance codes of both layouts, and the three CNAB 240 gives its own; any other kind is "01".
 constexpr auto kSantanderRemessa = std::to_array<OcorrenciaRow>({
     {K::RemessaAlterarControleParticipante, "07", {}},
@@ -100,18 +71,6 @@ std::string NossoNumeroSantander7(const TQkTitulo& t) {
 }
 
 std::span<const OcorrenciaRow> RemessaSantander() { return kSantanderRemessa; }
-const layout::RemessaRecord& SantanderHeader400() { return kSantanderHeaderRecord; }
-const layout::RemessaRecord& SantanderTrailer400() { return kSantanderTrailerRecord; }
-
-void DetalheEMensagensSantander400(TQkBancoClass& banco, const layout::RemessaRecord& detalhe,
-                                   const layout::RemessaRecord& mensagem, const TQkTitulo& t, LineList& linhas) {
-    const int n = static_cast<int>(linhas.size());
-    LineList registros{layout::WriteRemessa(detalhe, {banco, banco.Boleto(), &t, 0, n + 1})};
-    for (size_t i = 0; i < t.Mensagem.size(); ++i)
-        registros.push_back(layout::WriteRemessa(
-            mensagem, {banco, banco.Boleto(), &t, 0, n + 2 + static_cast<int>(i), nullptr, i}));
-    for (auto& r : registros) linhas.push_back(std::move(r));
-}
 
 const char* ModalidadeDaCarteiraSantander(std::string_view carteira) {
     const std::string c = Trim(std::string(carteira));
@@ -139,6 +98,15 @@ constexpr int kOutrosNumerosSantander[] = {8, 353};
 
 // Its factory is built beside its CNAB 240 table (BancoSantander240.cpp).
 extern template const FabricaDoLayout Fabrica<TQkBancoSantander>;
+
+constexpr layout::Registro400 kSantanderTitulo[] = {
+    {.registro = {.base = santander400::kDetalhe}},
+    {.registro = {.base = santander400::kMensagem, .nome = "mensagem"}, .vezes = &santander400::LinhasDaMensagem},
+};
+constexpr layout::Registros400 TQkBancoSantander::kRegistros400{
+    .header = {.campos = santander400::kHeader}, .titulo = kSantanderTitulo, .trailer = {.campos = santander400::kTrailer}};
+// Laid here, beside its table; its factory is built beside its CNAB 240 table.
+template const layout::Tabela400 layout::kTabela400<TQkBancoSantander::kRegistros400>;
 
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoSantander{
@@ -267,15 +235,5 @@ std::string TQkBancoSantander::CodigoCarteira(const TQkTitulo& t) const {
     }
     return c.empty() ? "0" : c.substr(0, 1);
 }
-
-void TQkBancoSantander::GerarRegistroHeader400(int numeroRemessa, LineList& linhas) {
-    AddRegistro400(kSantanderHeaderRecord, linhas, nullptr, numeroRemessa);
-}
-
-void TQkBancoSantander::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) {
-    DetalheEMensagensSantander400(*this, kSantanderDetailRecord, kSantanderMensagemRecord, t, linhas);
-}
-
-void TQkBancoSantander::GerarRegistroTrailler400(LineList& linhas) { AddRegistro400(kSantanderTrailerRecord, linhas); }
 
 } // namespace qk::boleto

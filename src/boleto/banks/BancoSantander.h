@@ -3,6 +3,7 @@
 #include "boleto/BancoClass.h"
 #include "boleto/RemessaDados.h"
 #include "boleto/banks/BancoSantander400.h"
+#include "boleto/banks/Fabrica.h"
 
 namespace qk::boleto {
 
@@ -50,10 +51,10 @@ public:
 
     QK_SOBREPOE(BaseDigitoNossoNumero, CampoLivre, CodigoEspecieDoc, CodigosInstrucao, CodigoCaracTitulo,
                 CodOcorrenciaRemessaToTipo, TextoNossoNumero, TextoAgenciaCodigoCedente, TextoCarteira,
-                GerarRegistroHeader400, GerarRegistroDetalhe400, GerarRegistroTrailler400, TemSegmentoQ240,
-                TemSegmentoR240, SegmentoS240DoTitulo, CodigoMotivoRejeicaoDescricao,
+                TemSegmentoQ240, TemSegmentoR240, SegmentoS240DoTitulo, CodigoMotivoRejeicaoDescricao,
                 LerRetorno400, LerRetorno240, TextoCodigoMora, TextoCodigoMulta, TextoDataMulta, TextoDataMoraJuros,
                 TextoValorMoraJuros)
+    static const layout::Registros400 kRegistros400;
 
     // The carteira the bank knows a title by: 4, 5 and 6 are 102, 101 and 201.
     static std::string CarteiraDoBanco(const TQkTitulo& t);
@@ -70,16 +71,12 @@ private:
     // A registration (code 01) writes P, Q, R when it has one and S; any other title P alone.
     bool Registro(const TQkTitulo& t) const;
 };
+// Its CNAB 400 table is laid in its file, beside the table; the files of its factory and of a
+// class derived from it take it from there.
+extern template const layout::Tabela400 layout::kTabela400<TQkBancoSantander::kRegistros400>;
 
 // Santander's remittance codes beyond the standard ones, which ABC Brasil gives its CNAB 400 too.
 std::span<const OcorrenciaRow> RemessaSantander();
-// Santander's CNAB 400 header and trailer, which ABC Brasil writes too.
-const layout::RemessaRecord& SantanderHeader400();
-const layout::RemessaRecord& SantanderTrailer400();
-// A title's detail record and then a message record for each line of its
-// message, all written before any is added, so a refusal leaves none behind.
-void DetalheEMensagensSantander400(TQkBancoClass& banco, const layout::RemessaRecord& detalhe,
-                                   const layout::RemessaRecord& mensagem, const TQkTitulo& t, LineList& linhas);
 // The espécies Santander's CNAB 400 detail (148-149), which Sofisa writes too, and its CNAB 240
 // segment P (107-108), which Safra's follows, code.
 extern const EspecieRow kSantanderEspecies400[8];

@@ -48,6 +48,29 @@ std::string AgenciaCobradora(const layout::Remessa& r, int carteira);
 // The last character of the account, blank for none.
 inline std::string UltimoDaConta(const std::string& s) { return s.empty() ? std::string(" ") : s.substr(s.size() - 1); }
 
+// The header and trailer of Santander's file, which ABC Brasil writes too.
+inline constexpr auto kHeader = std::to_array<layout::RemessaField>({
+    QK_R_CONST("identificacao", 1, 11, "01REMESSA01"),
+    QK_R_CONST("servico", 12, 15, "COBRANCA"),
+    QK_R_DO_CEDENTE(CodigoTransmissao, Number, "codigo de transmissao", 27, 20, Trim(C(r).CodigoTransmissao)),
+    QK_R_TEXT("nome do beneficiario", 47, 30, C(r).Nome),
+    QK_R_CONST("banco", 77, 3, "033"),
+    QK_R_CONST("nome do banco", 80, 15, "SANTANDER"),
+    QK_R_DATE6("data de gravacao", 95, r.boleto.Agora().Date()),
+    QK_R_ZEROS(101, 16),
+    QK_R_BLANKS(117, 275),
+    QK_R_CONST("versao", 392, 3, "000"),
+    QK_R_SEQ,
+});
+
+inline constexpr auto kTrailer = std::to_array<layout::RemessaField>({
+    QK_R_CONST("identificacao", 1, 1, "9"),
+    QK_R_NUMBER("registros", 2, 6, std::to_string(r.sequencia)),
+    QK_R_AMOUNT("valor total", 8, 13, TotalTitulos(r.boleto)),
+    QK_R_ZEROS(21, 374),
+    QK_R_SEQ,
+});
+
 inline constexpr auto kDetalhe = std::to_array<layout::RemessaField>({
     QK_R_CONST("identificacao", 1, 1, "1"),
     QK_R_TEXT("tipo de inscricao", 2, 2, C(r).TipoInscricao() == TQkPessoaCedente::pJuridica ? "02" : "01"),
@@ -106,6 +129,7 @@ inline constexpr auto kMensagem = std::to_array<layout::RemessaField>({
     QK_R_SEQ,
 });
 
-static_assert(layout::Tiles(kDetalhe, 400) && layout::Tiles(kMensagem, 400));
+// One message record per line of the title's message, after its detail.
+inline std::size_t LinhasDaMensagem(const layout::Remessa& r) { return r.titulo->Mensagem.size(); }
 
 } // namespace qk::boleto::santander400

@@ -163,18 +163,18 @@ constexpr auto kSicrediMensagem = std::to_array<RemessaField>({
     QK_R_SEQ,
 });
 
-// The informative records "5E": the first carries lines 1-4 (numeroRemessa 0), the second lines 5-8 (1).
+// The informative records "5E": the first carries lines 1-4 (linha 0), the second lines 5-8 (1).
 #define QK_INFO(N, POS)                                                                                      \
     RemessaField{.name = "numero da linha", .pos = POS, .size = 2, .kind = Kind::Number,                     \
-                 .text = [](const Remessa& r) { return std::to_string(r.numeroRemessa * 4 + N); }},          \
+                 .text = [](const Remessa& r) { return std::to_string(r.linha * 4 + N); }},          \
         RemessaField{.name = "informativo", .pos = POS + 2, .size = 80, .kind = Kind::Text,                  \
-                     .text = [](const Remessa& r) { return LinhaDe(T(r).Informativo, r.numeroRemessa * 4 + N - 1); }}
+                     .text = [](const Remessa& r) { return LinhaDe(T(r).Informativo, r.linha * 4 + N - 1); }}
 constexpr auto kInformativo = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 2, "5E"),
     QK_R_DO_CEDENTE(CodigoCedente, Number, "codigo do beneficiario", 3, 5, C(r).CodigoCedente),
     QK_R_TEXT("seu numero ou nosso numero", 8, 10, A(r) ? SeuNumero(T(r)) : PadLeft(Nn(r), 10, '0')),
     QK_R_BLANKS(18, 1),
-    QK_R_TEXT("tipo de cobranca", 19, 1, r.numeroRemessa == 0 && !A(r) ? "C" : "A"),
+    QK_R_TEXT("tipo de cobranca", 19, 1, r.linha == 0 && !A(r) ? "C" : "A"),
     QK_INFO(1, 20),
     QK_INFO(2, 102),
     QK_INFO(3, 184),
@@ -223,20 +223,6 @@ constexpr auto kSicrediTrailer = std::to_array<RemessaField>({
     QK_R_SEQ,
 });
 
-const RemessaRecord kSicrediHeaderRecord{"header", 400, kSicrediHeader};
-static_assert(layout::Tiles(kSicrediHeader, 400));
-const RemessaRecord kSicrediDetailRecord{"detalhe", 400, kSicrediDetail};
-static_assert(layout::Tiles(kSicrediDetail, 400));
-const RemessaRecord kSicrediMensagemRecord{"mensagem", 400, kSicrediMensagem};
-static_assert(layout::Tiles(kSicrediMensagem, 400));
-const RemessaRecord kInformativoRecord{"informativo", 400, kInformativo};
-static_assert(layout::Tiles(kInformativo, 400));
-const RemessaRecord kAvalistaRecord{"sacador avalista", 400, kAvalista};
-static_assert(layout::Tiles(kAvalista, 400));
-const RemessaRecord kDesconto2Record{"segundo desconto", 400, kDesconto2};
-static_assert(layout::Tiles(kDesconto2, 400));
-const RemessaRecord kSicrediTrailerRecord{"trailer", 400, kSicrediTrailer};
-static_assert(layout::Tiles(kSicrediTrailer, 400));
 
 // ---- CNAB 240 ----
 
@@ -359,6 +345,24 @@ constexpr layout::Registros240 TQkBancoSicredi::kRegistros240{
     .trailerLote = {layout::cnab240::kLotTrailer, kSicrediLotTrailer240Rows},
 };
 
+// The detail, then the message, informative, guarantor and second discount records the title has.
+constexpr layout::Registro400 kSicrediTitulo[] = {
+    {.registro = {.campos = kSicrediDetail}},
+    {.registro = {.campos = kSicrediMensagem, .nome = "mensagem"},
+     .quando = [](const Remessa& r) {
+         return !T(r).Mensagem.empty() && T(r).OcorrenciaOriginal.Tipo != OccurrenceKind::RemessaBaixar;
+     }},
+    {.registro = {.campos = kInformativo, .nome = "informativo"}, .quando = [](const Remessa& r) { return !T(r).Informativo.empty(); }},
+    {.registro = {.campos = kInformativo, .nome = "informativo"},
+     .quando = [](const Remessa& r) { return T(r).Informativo.size() >= 5; }, .linha = 1},
+    {.registro = {.campos = kAvalista, .nome = "sacador avalista"},
+     .quando = [](const Remessa& r) { return AvalistaCompleto(T(r).Sacado.SacadoAvalista); }},
+    {.registro = {.campos = kDesconto2, .nome = "segundo desconto"},
+     .quando = [](const Remessa& r) { return Positive(T(r).ValorDesconto2) && !T(r).DataDesconto2.IsEmpty(); }},
+};
+constexpr layout::Registros400 TQkBancoSicredi::kRegistros400{
+    .header = {.campos = kSicrediHeader}, .titulo = kSicrediTitulo, .trailer = {.campos = kSicrediTrailer}};
+
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 // The key before its check digit: the modality, "1", the nosso número's digits, the agency, the posto,
 // the beneficiary code and "10".
@@ -464,25 +468,6 @@ std::string TQkBancoSicredi::DescricaoMotivoTexto(OccurrenceKind tipo, const std
 
 std::string TQkBancoSicredi::TextoExtra1(int valor) const { return std::string(sicredi::OutroDado(valor).descricao); }
 std::string TQkBancoSicredi::TextoExtra2(int valor) const { return std::string(sicredi::OutroDado(valor).codigo); }
-
-void TQkBancoSicredi::GerarRegistroHeader400(int numeroRemessa, LineList& linhas) {
-    AddRegistro400(kSicrediHeaderRecord, linhas, nullptr, numeroRemessa);
-}
-
-void TQkBancoSicredi::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) {
-    // the informative records are told apart by the part they carry (0: lines 1-4, 1: lines 5-8)
-    auto add = [&](const RemessaRecord& rec, int parte = 0) { AddRegistro400(rec, linhas, &t, parte); };
-    add(kSicrediDetailRecord);
-    if (!t.Mensagem.empty() && t.OcorrenciaOriginal.Tipo != OccurrenceKind::RemessaBaixar) add(kSicrediMensagemRecord);
-    if (!t.Informativo.empty()) add(kInformativoRecord, 0);
-    if (t.Informativo.size() >= 5) add(kInformativoRecord, 1);
-    if (AvalistaCompleto(t.Sacado.SacadoAvalista)) add(kAvalistaRecord);
-    if (Positive(t.ValorDesconto2) && !t.DataDesconto2.IsEmpty()) add(kDesconto2Record);
-}
-
-void TQkBancoSicredi::GerarRegistroTrailler400(LineList& linhas) {
-    AddRegistro400(kSicrediTrailerRecord, linhas);
-}
 
 std::string TQkBancoSicredi::TextoCodigoMora(const TQkTitulo& t) const { return CodigoMoraInformado(t); }
 

@@ -16,8 +16,8 @@ public:
     QK_SOBREPOE(LocalPagamento, TextoDataMoraJuros, CodigoTipoAvalista, TextoDataMulta, TextoCodigoDesconto,
                 TextoCodigoMora, TextoDataDesconto, CalcularDigitoNossoNumero, CodigoMotivoRejeicaoDescricao,
                 DescricaoMotivoTexto, TextoExtra1, TextoExtra2, CampoLivre, TextoNossoNumero,
-                TextoAgenciaCodigoCedente, GerarRegistroHeader400, GerarRegistroDetalhe400,
-                GerarRegistroTrailler400, LerRetorno400, LerRetorno240, NomeArquivoRemessa)
+                TextoAgenciaCodigoCedente, LerRetorno400, LerRetorno240, NomeArquivoRemessa)
+    static const layout::Registros400 kRegistros400;
 
     QK_SOBREPOE(CodigoProtesto240, CodigoDesconto2R240, CodigoDesconto3R240)
     // The CNAB 400 detail's letter for a discount kind; CNAB 240 codes the kinds as every bank does.

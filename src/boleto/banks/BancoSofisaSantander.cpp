@@ -64,7 +64,6 @@ constexpr auto kSofisaDetalheRows = std::to_array<RemessaField>({
     QK_R_BLANKS(382, 10),
     QK_R_CONST("zero", 394, 1, "0"),
 });
-constexpr auto kSofisaDetalhe = layout::Overlay<santander400::kDetalhe, kSofisaDetalheRows>();
 
 constexpr auto kSofisaMensagem = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 2, "20"),
@@ -77,12 +76,6 @@ constexpr auto kSofisaMensagem = std::to_array<RemessaField>({
     QK_R_SEQ,
 });
 
-const RemessaRecord kSofisaHeaderRecord{"header", 400, kSofisaHeader};
-static_assert(layout::Tiles(kSofisaHeader, 400));
-const RemessaRecord kSofisaDetalheRecord{"detalhe", 400, kSofisaDetalhe};
-static_assert(layout::Tiles(kSofisaDetalhe, 400));
-const RemessaRecord kSofisaMensagemRecord{"mensagem", 400, kSofisaMensagem};
-static_assert(layout::Tiles(kSofisaMensagem, 400));
 
 // Santander's return, under either of the bank's numbers.
 const layout::RetornoLayout& SofisaRetorno() {
@@ -105,6 +98,15 @@ extern const BancoRow kBancoSantander;
 
 // Its factory is built beside the CNAB 240 table it inherits (BancoSantander240.cpp).
 extern template const FabricaDoLayout Fabrica<TQkBancoSofisaSantander>;
+
+constexpr layout::Registro400 kSofisaTitulo[] = {
+    {.registro = {.base = santander400::kDetalhe, .campos = kSofisaDetalheRows}},
+    {.registro = {.campos = kSofisaMensagem, .nome = "mensagem"}, .quando = [](const Remessa& r) { return !T(r).Mensagem.empty(); }},
+};
+// Its own header and message, Santander's detail, the base trailer.
+constexpr layout::Registros400 TQkBancoSofisaSantander::kRegistros400{.header = {.campos = kSofisaHeader},
+                                                                      .titulo = kSofisaTitulo};
+template const layout::Tabela400 layout::kTabela400<TQkBancoSofisaSantander::kRegistros400>;
 
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoSofisa{
@@ -138,25 +140,6 @@ std::string TQkBancoSofisaSantander::CarteiraSofisa(const TQkTitulo& t) {
 std::string TQkBancoSofisaSantander::TextoAgenciaCodigoCedente(const TQkTitulo& t) const {
     if (Cedente().AgenciaDigito.empty()) return Cedente().CodigoCedente;
     return TQkBancoSantander::TextoAgenciaCodigoCedente(t);
-}
-
-void TQkBancoSofisaSantander::GerarRegistroHeader400(int numeroRemessa, LineList& linhas) {
-    AddRegistro400(kSofisaHeaderRecord, linhas, nullptr, numeroRemessa);
-}
-
-// The detail, then the message record when the title has lines; the title keeps its instructions.
-void TQkBancoSofisaSantander::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) {
-    const int n = static_cast<int>(linhas.size());
-    std::string detalhe = layout::WriteRemessa(kSofisaDetalheRecord, {*this, Boleto(), &t, 0, n + 1});
-    std::string mensagem = t.Mensagem.empty()
-                               ? std::string()
-                               : layout::WriteRemessa(kSofisaMensagemRecord, {*this, Boleto(), &t, 0, n + 2});
-    linhas.push_back(std::move(detalhe));
-    if (!mensagem.empty()) linhas.push_back(std::move(mensagem));
-}
-
-void TQkBancoSofisaSantander::GerarRegistroTrailler400(LineList& linhas) {
-    TQkBancoClass::GerarRegistroTrailler400(linhas);
 }
 
 // Only CNAB 400 codes: the bank writes no other layout.

@@ -92,8 +92,6 @@ constexpr auto kUnicredESDetalhe400 = std::to_array<RemessaField>({
     QK_R_SEQ,
 });
 
-const RemessaRecord kUnicredESDetalhe400Record{"detalhe", 400, kUnicredESDetalhe400};
-static_assert(layout::Tiles(kUnicredESDetalhe400, 400));
 
 std::string UnicredESVersaoLote240(const Remessa& r) {
     return std::to_string(r.banco.LayoutVersaoLote == 944 ? 44 : r.banco.LayoutVersaoLote);
@@ -186,11 +184,19 @@ constexpr layout::Registros240 TQkBancoUnicredES::kRegistros240{
     .r = TQkBancoUnicredRS::kRegistros240.r,
 };
 
+// The base header, layout 944 under the short name.
+constexpr auto kUnicredESHeader400Rows = std::to_array<RemessaField>({
+    QK_R_TEXT("nome do banco", 80, 15, UnicredESNomeDoLayout(r.banco)),
+});
+constexpr layout::Registro400 kUnicredESTitulo[] = {{.registro = {.campos = kUnicredESDetalhe400}}};
+constexpr layout::Registros400 TQkBancoUnicredES::kRegistros400{
+    .header = {.base = layout::cnab400::kHeader, .campos = kUnicredESHeader400Rows}, .titulo = kUnicredESTitulo};
+
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoUnicredES{
     .tipo = TQkTipoCobranca::cobUnicredES, .numero = 136, .make = &Fabrica<TQkBancoUnicredES>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true,
-    .registros400 = layout::NosRegistros(kUnicredESDetalhe400),
+ 
     .nomeNaTela = "Unicred ES", .feminino = true, .necessidades = kNecessidadesUnicredES,
     .tamanhoCarteira = 2};
 
@@ -224,21 +230,6 @@ std::string TQkBancoUnicredES::TextoNossoNumero(const TQkTitulo& t) {
 
 OccurrenceKind TQkBancoUnicredES::CodOcorrenciaRemessaToTipo(int codigo) const {
     return KindOfCode(kUnicredESRemessaLida, LayoutArquivo(), TwoDigits(codigo), K::RemessaRegistrar);
-}
-
-// The header is the engine's under the layout's name; the name is the bank's again afterwards, whatever happens.
-void TQkBancoUnicredES::GerarRegistroHeader400(int numeroRemessa, LineList& linhas) {
-    struct NomeDe944 {
-        std::string& nome;
-        std::string antes;
-        ~NomeDe944() { nome = std::move(antes); }
-    } guarda{Nome, Nome};
-    Nome = UnicredESNomeDoLayout(*this);
-    TQkBancoClass::GerarRegistroHeader400(numeroRemessa, linhas);
-}
-
-void TQkBancoUnicredES::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) {
-    AddRegistro400(kUnicredESDetalhe400Record, linhas, &t);
 }
 
 // No fine is code 3; a fine given as an amount goes under code 1, whatever code the

@@ -11,8 +11,8 @@ public:
     static const layout::Registros240 kRegistros240;
 
     QK_SOBREPOE(BaseDigitoNossoNumero, TextoNossoNumero, CodigoMotivoRejeicaoDescricao, CodOcorrenciaRemessaToTipo,
-                GerarRegistroHeader400, GerarRegistroDetalhe400, TextoCodigoMulta,
-                TextoValorMoraJuros)
+                TextoCodigoMulta, TextoValorMoraJuros)
+    static const layout::Registros400 kRegistros400;
     std::string Carteira240(const TQkTitulo& t) const override;
     std::string CodigoProtesto240(const TQkTitulo& t) const override;
     std::string ValorMulta(const TQkTitulo& t) const override;

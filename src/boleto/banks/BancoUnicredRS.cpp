@@ -22,21 +22,21 @@ namespace {
 using namespace layout::nomes_remessa;
 
 // Branch of five and account of seven, as the detail's fields and its 13-digit block take them.
-std::string UnicredAgencia5(const Remessa& r) { return PadLeft(DigitosSemZeros(C(r).Agencia()), 5, '0'); }
-std::string UnicredConta7(const Remessa& r) { return PadLeft(DigitosSemZeros(C(r).Conta()), 7, '0'); }
 std::string UnicredCarteira3(const Remessa& r) { return PadLeft(DigitosSemZeros(T(r).Carteira()), 3, '0'); }
 using unicredrs240::UnicredGuarantorKind;
 
 constexpr auto kUnicredDetalhe400 = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 1, "1"),
-    QK_R_NUMBER("agencia", 2, 5, UnicredAgencia5(r)),
+    QK_R_AGENCIA("agencia", 2, 5, "na remessa CNAB 400"),
     QK_R_NUMBER("digito da agencia", 7, 1, C(r).AgenciaDigito),
-    // twelve wide here; a return carries the account in seven at 30 and its digit at 37, before the seu número
-    QK_R_NUMBER("conta", 8, 12, UnicredConta7(r)),
+    // twelve wide here; the account in seven at 30 and its digit at 37, as a return carries them
+    QK_R_CONTA("conta", 8, 12, "na remessa CNAB 400"),
     QK_R_NUMBER("digito da conta", 20, 1, C(r).ContaDigito),
     QK_R_CONST("zero", 21, 1, "0"),
     QK_R_NUMBER("carteira", 22, 3, UnicredCarteira3(r)),
-    QK_R_NUMBER("agencia, conta e digito", 25, 13, UnicredAgencia5(r) + UnicredConta7(r) + C(r).ContaDigito),
+    QK_R_AGENCIA("agencia", 25, 5, "na remessa CNAB 400"),
+    QK_R_CONTA("conta", 30, 7, "na remessa CNAB 400"),
+    QK_R_NUMBER("digito da conta", 37, 1, C(r).ContaDigito),
     QK_R_TEXT("seu numero", 38, 25, T(r).SeuNumero),
     QK_R_NUMBER("banco", 63, 3, std::to_string(r.banco.Numero)),
     QK_R_CONST("zeros", 66, 2, "00"),
@@ -72,8 +72,6 @@ constexpr auto kUnicredDetalhe400 = std::to_array<RemessaField>({
 });
 
 
-const RemessaRecord kUnicredDetalhe400Record{"detalhe", 400, kUnicredDetalhe400};
-static_assert(layout::Tiles(kUnicredDetalhe400, 400));
 
 // The remittance codes where the layouts differ; the standard ones are taken after these,
 // any other kind is "01".
@@ -223,6 +221,13 @@ constexpr NecessidadeBanco kNecessidadesUnicredRS[] = {kConvenioCabecalhos240, k
 } // namespace
 
 
+constexpr layout::Registro400 kUnicredRSTitulo[] = {
+    {.registro = {.campos = kUnicredDetalhe400}},
+    // lines 2 to 5 of the message, upper-cased as the detail
+    {.registro = {.base = layout::cnab400::kMensagem, .nome = "mensagem"}, .quando = layout::kMensagemDoTitulo400.quando},
+};
+constexpr layout::Registros400 TQkBancoUnicredRS::kRegistros400{.titulo = kUnicredRSTitulo};
+
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoUnicredRS{
     .tipo = TQkTipoCobranca::cobUnicredRS, .numero = 91, .make = &Fabrica<TQkBancoUnicredRS>, .remessa400 = true,
@@ -295,14 +300,6 @@ OccurrenceKind TQkBancoUnicredRS::CodOcorrenciaRemessaToTipo(int codigo) const {
 
 std::string TQkBancoUnicredRS::TextoNossoNumero(const TQkTitulo& t) {
     return Carteira2(t) + "/" + t.NossoNumero() + "-" + CalcularDigitoNossoNumero(t);
-}
-
-void TQkBancoUnicredRS::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) {
-    std::string detalhe =
-        layout::WriteRemessa(kUnicredDetalhe400Record, {*this, Boleto(), &t, 0, static_cast<int>(linhas.size()) + 1});
-    const std::string mensagem = RegistroMensagem400(t, static_cast<int>(linhas.size()) + 1);
-    linhas.push_back(std::move(detalhe));
-    if (!mensagem.empty()) linhas.push_back(UpperAsciiLetters(mensagem));
 }
 
 bool TQkBancoUnicredRS::TemSegmentoR240(const TQkTitulo& t) const { return t.PercentualMulta > 0; }

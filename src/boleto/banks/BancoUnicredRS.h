@@ -31,7 +31,8 @@ public:
 
     QK_SOBREPOE(BaseDigitoNossoNumero, TextoDigitoNossoNumero, CampoLivre, TextoCodigoMora, TextoCodigoDesconto,
                 TextoCodigoMulta, CodigoMotivoRejeicaoDescricao, CodOcorrenciaRemessaToTipo, TextoNossoNumero,
-                GerarRegistroDetalhe400, TemSegmentoR240, TextoValorMoraJuros)
+                TemSegmentoR240, TextoValorMoraJuros)
+    static const layout::Registros400 kRegistros400;
 
     // Fields of the segments that Unicred ES fills its own way.
     virtual std::string Carteira240(const TQkTitulo& t) const;

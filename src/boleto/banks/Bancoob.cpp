@@ -77,7 +77,7 @@ constexpr auto kSicoobHeader = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 11, "01REMESSA01"),
     QK_R_TEXT("servico", 12, 8, "COBRANÇA"),
     QK_R_BLANKS(20, 7),
-    QK_R_TEXT("agencia", 27, 4, ADireita(OnlyDigits(C(r).Agencia()), 4)),
+    layout::Leva(layout::DoCedente::Agencia, QK_R_TEXT("agencia", 27, 4, ADireita(OnlyDigits(C(r).Agencia()), 4))),
     QK_R_TEXT("digito da agencia", 31, 1, ADireita(C(r).AgenciaDigito, 1)),
     QK_R_DO_CEDENTE(CodigoCedente, Number, "codigo do beneficiario", 32, 9, Trim(C(r).CodigoCedente)),
     QK_R_BLANKS(41, 6),
@@ -140,10 +140,6 @@ constexpr auto kSicoobDetail = std::to_array<RemessaField>({
     QK_R_SEQ,
 });
 
-const RemessaRecord kSicoobHeaderRecord{"header", 400, kSicoobHeader};
-static_assert(layout::Tiles(kSicoobHeader, 400));
-const RemessaRecord kSicoobDetailRecord{"detalhe", 400, kSicoobDetail};
-static_assert(layout::Tiles(kSicoobDetail, 400));
 
 } // namespace
 
@@ -159,10 +155,18 @@ constexpr const char* kCarteirasSicoob[] = {"1", "3"};
 // Its factory is built beside its CNAB 240 table (Bancoob240.cpp).
 extern template const FabricaDoLayout Fabrica<TQkBancoob>;
 
+constexpr layout::Registro400 kSicoobTitulo[] = {
+    // a title without a carteira is refused before its detail
+    {.registro = {.campos = kSicoobDetail}, .quando = [](const Remessa& r) { return ExigirCarteira(T(r)), true; }},
+};
+constexpr layout::Registros400 TQkBancoob::kRegistros400{.header = {.campos = kSicoobHeader}, .titulo = kSicoobTitulo};
+// Laid here, beside its table; its factory is built beside its CNAB 240 table.
+template const layout::Tabela400 layout::kTabela400<TQkBancoob::kRegistros400>;
+
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoSicoob{
     .tipo = TQkTipoCobranca::cobBancoob, .numero = 756, .make = &Fabrica<TQkBancoob>, .remessa400 = true,
-    .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoAgencia = true, .registros400 = layout::NosRegistros(kSicoobHeader, kSicoobDetail),
+    .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoAgencia = true, 
     .nomeNaTela = "Sicoob",
     .necessidades = kNecessidadesSicoob, .carteiras = kCarteirasSicoob, .especies400 = kBancoobEspecies400,
     .especies240 = kBancoobEspecies240,
@@ -204,15 +208,6 @@ std::string TQkBancoob::TextoAgenciaCodigoCedente(const TQkTitulo&) const {
     const std::string& codigo = c.CodigoCedente;
     if (codigo.empty()) return c.Agencia() + "/-";
     return c.Agencia() + "/" + codigo.substr(0, codigo.size() - 1) + "-" + codigo.substr(codigo.size() - 1);
-}
-
-void TQkBancoob::GerarRegistroHeader400(int numeroRemessa, LineList& linhas) {
-    AddRegistro400(kSicoobHeaderRecord, linhas, nullptr, numeroRemessa);
-}
-
-void TQkBancoob::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) {
-    ExigirCarteira(t);
-    AddRegistro400(kSicoobDetailRecord, linhas, &t);
 }
 
 } // namespace qk::boleto

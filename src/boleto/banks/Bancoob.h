@@ -1,5 +1,6 @@
 #pragma once
 #include "boleto/BancoClass.h"
+#include "boleto/banks/Fabrica.h"
 #include "boleto/layout/RemessaCampos.h"
 
 #include <array>
@@ -41,9 +42,9 @@ public:
 
     QK_SOBREPOE(CalcularDigitoNossoNumero, CodigoTipoAvalista, CodigoCaracTitulo, TextoDataMulta, TextoCodigoMulta,
                 TextoCodigoDesconto, TextoCodigoMora, CampoLivre, TextoNossoNumero, TextoAgenciaCodigoCedente,
-                GerarRegistroHeader400, GerarRegistroDetalhe400, CodOcorrenciaToTipo,
-                CodigoMotivoRejeicaoDescricao, LerRetorno400, LerRetorno240, CodigoProtesto240, CodigoDesconto2R240,
-                CodigoResponEmissao)
+                CodOcorrenciaToTipo, CodigoMotivoRejeicaoDescricao, LerRetorno400, LerRetorno240, CodigoProtesto240,
+                CodigoDesconto2R240, CodigoResponEmissao)
+    static const layout::Registros400 kRegistros400;
 
     // The code and text of each returned kind; codes read through CodOcorrenciaToTipo.
     static OcorrenciaTable TabelaRetorno();
@@ -51,6 +52,9 @@ public:
 private:
     // The CNAB 240 species code, matched as written; any other is "99".
 };
+// Its CNAB 400 table is laid in its file, beside the table; the files of its factory and of a
+// class derived from it take it from there.
+extern template const layout::Tabela400 layout::kTabela400<TQkBancoob::kRegistros400>;
 
 // The species the CNAB 240 segment P codes, which the bank's row offers.
 extern const EspecieRow kBancoobEspecies240[25];

@@ -144,12 +144,6 @@ constexpr auto kBanrisulTrailer = std::to_array<RemessaField>({
     QK_R_SEQ,
 });
 
-const RemessaRecord kBanrisulHeaderRecord{"header", 400, kBanrisulHeader};
-static_assert(layout::Tiles(kBanrisulHeader, 400));
-const RemessaRecord kBanrisulDetailRecord{"detalhe", 400, kBanrisulDetail};
-static_assert(layout::Tiles(kBanrisulDetail, 400));
-const RemessaRecord kBanrisulTrailerRecord{"trailer", 400, kBanrisulTrailer};
-static_assert(layout::Tiles(kBanrisulTrailer, 400));
 
 } // namespace
 
@@ -167,6 +161,12 @@ constexpr EspecieRow kBanrisulEspecies240[] = {{"DM", "02"}};
 
 // Its factory is built beside its CNAB 240 table (Banrisul240.cpp).
 extern template const FabricaDoLayout Fabrica<TQkBanrisul>;
+
+constexpr layout::Registro400 kBanrisulTitulo[] = {{.registro = {.campos = kBanrisulDetail}}};
+constexpr layout::Registros400 TQkBanrisul::kRegistros400{
+    .header = {.campos = kBanrisulHeader}, .titulo = kBanrisulTitulo, .trailer = {.campos = kBanrisulTrailer}};
+// Laid here, beside its table; its factory is built beside its CNAB 240 table.
+template const layout::Tabela400 layout::kTabela400<TQkBanrisul::kRegistros400>;
 
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoBanrisul{
@@ -206,15 +206,5 @@ std::string TQkBanrisul::TextoAgenciaCodigoCedente(const TQkTitulo&) const {
     return AgenciaInteira(layout::LarguraDe(banrisul::kChave, layout::DoCedente::Agencia), "no boleto") + (c.AgenciaDigito.empty() ? "" : "-" + c.AgenciaDigito) + "/" + part(0, 6) + "." +
            part(6, 1) + "." + part(7, 2);
 }
-
-void TQkBanrisul::GerarRegistroHeader400(int numeroRemessa, LineList& linhas) {
-    AddRegistro400(kBanrisulHeaderRecord, linhas, nullptr, numeroRemessa);
-}
-
-void TQkBanrisul::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) {
-    AddRegistro400(kBanrisulDetailRecord, linhas, &t);
-}
-
-void TQkBanrisul::GerarRegistroTrailler400(LineList& linhas) { AddRegistro400(kBanrisulTrailerRecord, linhas); }
 
 } // namespace qk::boleto

@@ -1,5 +1,6 @@
 #pragma once
 #include "boleto/BancoClass.h"
+#include "boleto/banks/Fabrica.h"
 #include "boleto/layout/RemessaCampos.h"
 
 #include <array>
@@ -32,11 +33,14 @@ public:
 
     QK_SOBREPOE(CampoLivre, CodigoResponEmissao, TextoDataMoraJuros, CodigoCaracTitulo, TextoDataMulta,
                 TextoCodigoDesconto, TextoCodigoMora, TextoNossoNumero, TextoAgenciaCodigoCedente,
-                GerarRegistroHeader400, GerarRegistroDetalhe400, GerarRegistroTrailler400,
                 CodigoMotivoRejeicaoDescricao, DescricaoMotivoTexto, LerRetorno400, LerRetorno240, TemSegmentoR240)
+    static const layout::Registros400 kRegistros400;
 
 private:
     static CodeTables Tabelas();
 };
+// Its CNAB 400 table is laid in its file, beside the table; the files of its factory and of a
+// class derived from it take it from there.
+extern template const layout::Tabela400 layout::kTabela400<TQkBanrisul::kRegistros400>;
 
 } // namespace qk::boleto

@@ -296,12 +296,6 @@ constexpr auto kFileTrailer240Rows = std::to_array<RemessaField>({
 
 #undef QK_MSG
 
-const RemessaRecord kCaixaEconomicaHeaderRecord{"header", 400, kCaixaEconomicaHeader};
-static_assert(layout::Tiles(kCaixaEconomicaHeader, 400));
-const RemessaRecord kCaixaEconomicaDetailRecord{"detalhe", 400, kCaixaEconomicaDetail};
-static_assert(layout::Tiles(kCaixaEconomicaDetail, 400));
-const RemessaRecord kCaixaEconomicaMensagemRecord{"mensagem", 400, kCaixaEconomicaMensagem};
-static_assert(layout::Tiles(kCaixaEconomicaMensagem, 400));
 
 } // namespace
 
@@ -361,6 +355,13 @@ constexpr layout::Registros240 TQkCaixaEconomica::kRegistros240{
     .trailerLote = {layout::cnab240::kLotTrailer, kCaixaEconomicaLotTrailer240Rows},
     .trailerArquivo = {layout::cnab240::kFileTrailer, kFileTrailer240Rows},
 };
+
+constexpr layout::Registro400 kCaixaTitulo400[] = {
+    {.registro = {.campos = kCaixaEconomicaDetail}},
+    {.registro = {.campos = kCaixaEconomicaMensagem, .nome = "mensagem"}, .quando = [](const Remessa& r) { return !T(r).Mensagem.empty(); }},
+};
+constexpr layout::Registros400 TQkCaixaEconomica::kRegistros400{.header = {.campos = kCaixaEconomicaHeader},
+                                                                .titulo = kCaixaTitulo400};
 
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoCaixa{
@@ -439,19 +440,6 @@ std::string TQkCaixaEconomica::CampoLivre(const TQkTitulo& t) {
 
 std::string TQkCaixaEconomica::CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const {
     return caixa::Motivo(LayoutArquivo(), tipo, motivo);
-}
-
-void TQkCaixaEconomica::GerarRegistroHeader400(int numeroRemessa, LineList& linhas) {
-    AddRegistro400(kCaixaEconomicaHeaderRecord, linhas, nullptr, numeroRemessa);
-}
-
-void TQkCaixaEconomica::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) {
-    const int n = static_cast<int>(linhas.size());
-    std::string detalhe = layout::WriteRemessa(kCaixaEconomicaDetailRecord, {*this, Boleto(), &t, 0, n + 1});
-    std::string mensagem;
-    if (!t.Mensagem.empty()) mensagem = layout::WriteRemessa(kCaixaEconomicaMensagemRecord, {*this, Boleto(), &t, 0, n + 2});
-    linhas.push_back(std::move(detalhe));
-    if (!mensagem.empty()) linhas.push_back(std::move(mensagem));
 }
 
 std::string TQkCaixaEconomica::TextoCodigoMora(const TQkTitulo& t) const { return CodigoMoraInformado(t); }

@@ -14,9 +14,9 @@ public:
     static const layout::CampoLivre kCampoLivre;
 
     QK_SOBREPOE(CodigoTipoAvalista, TextoCodigoMulta, TextoCodigoMora, CalcularDigitoNossoNumero, TextoNossoNumero,
-                TextoAgenciaCodigoCedente, CodigoAceiteSN, CampoLivre, CodigoMotivoRejeicaoDescricao,
-                GerarRegistroHeader400, GerarRegistroDetalhe400, LerRetorno400,
+                TextoAgenciaCodigoCedente, CodigoAceiteSN, CampoLivre, CodigoMotivoRejeicaoDescricao, LerRetorno400,
                 LerRetorno240)
+    static const layout::Registros400 kRegistros400;
 
     QK_SOBREPOE(SegmentoS240DoTitulo, CodigoProtesto240, CodigoTipoInscricao)
 

@@ -4,7 +4,10 @@
 // slots the class itself overrides, whichever class the factory builds.
 
 #include "boleto/Banco.h"
+#include "boleto/banks/BancoBradesco400.h"
+#include "boleto/banks/BancoSantander400.h"
 #include "boleto/layout/Cnab240.h"
+#include "boleto/layout/Cnab400.h"
 
 #include <initializer_list>
 #include <memory>
@@ -40,6 +43,42 @@ struct Registros240 {
     Camada240 trailerLote{cnab240::kLotTrailer};
     Camada240 trailerArquivo{cnab240::kFileTrailer};
 };
+
+// One CNAB 400 record a bank writes: its rows laid over a base record's (none: the record is its rows).
+struct Camada400 {
+    std::span<const RemessaField> base{};
+    std::span<const RemessaField> campos{};
+    std::string_view nome{}; // the record's name where it is not its place's ("header", "detalhe", "trailer")
+    bool maiusculas = true;  // letters a to z upper-cased
+    int tamanho = 400;       // its places, where fewer (BRB's header)
+};
+// A record a title writes: where `quando` holds (none: always), `vezes` times (none: once), the
+// rows reading `Remessa::linha` from `linha` by `passo` (a message line, a group of NF-e).
+struct Registro400 {
+    Camada400 registro;
+    bool (*quando)(const Remessa&) = nullptr;
+    std::size_t (*vezes)(const Remessa&) = nullptr;
+    std::size_t passo = 1, linha = 0;
+};
+// A bank class's CNAB 400 records: its header, the records of a title in the order written (its
+// detail first) and its trailer: `static const layout::Registros400 kRegistros400;` in the class,
+// defined `constexpr` in the file of its factory row. A base is a record every bank shares
+// (layout/Cnab400.h) or a family's (Bradesco's detail, Santander's detail and message).
+struct Registros400 {
+    Camada400 header{cnab400::kHeader};
+    std::span<const Registro400> titulo{};
+    Camada400 trailer{cnab400::kTrailer};
+};
+
+// The base message record "2" after a title's detail, for a title of two message lines or more.
+inline constexpr Registro400 kMensagemDoTitulo400{
+    .registro = {.base = cnab400::kMensagem, .nome = "mensagem", .maiusculas = false},
+    .quando = [](const Remessa& r) { return r.titulo->Mensagem.size() >= 2; }};
+// The NF-e records "4" of a title, three NF-e each.
+inline constexpr Registro400 kNFeDoTitulo400{
+    .registro = {.base = cnab400::kNFe, .nome = "NF-e", .maiusculas = false},
+    .vezes = [](const Remessa& r) { return (r.titulo->ListaDadosNFe.size() + 2) / 3; },
+    .passo = 3};
 
 namespace detail {
 // The places of a table's records; a segment after R is kS plus its index.
@@ -186,7 +225,8 @@ constexpr void Menor(LargurasNosRegistros& l, const RemessaField& f) {
         if (campo == 0 || f.size < campo) campo = f.size;
     }
 }
-constexpr void Menor(LargurasNosRegistros& l, const Camada240& c) {
+template <class Camada>
+constexpr void Menor(LargurasNosRegistros& l, const Camada& c) {
     for (const RemessaField& f : c.campos) Menor(l, f);
     for (const RemessaField& b : c.base)
         if (!Covered(b, c.campos)) Menor(l, b);
@@ -218,6 +258,87 @@ constexpr LargurasNosRegistros NosRegistros240() {
 
 namespace detail {
 template <class Bank>
+concept TemRegistros400 = requires { Bank::kRegistros400; };
+
+// The CNAB 400 places: a base of one is a record every bank shares there or a family's.
+enum Lugar400 : int { kHeader400, kTrailer400, kTitulo400 };
+constexpr bool BaseDoLugar400(std::span<const RemessaField> base, int lugar) {
+    const auto e = [&](std::span<const RemessaField> b) { return base.data() == b.data() && base.size() == b.size(); };
+    if (base.empty()) return true;
+    switch (lugar) {
+    case kHeader400: return e(cnab400::kHeader);
+    case kTrailer400: return e(cnab400::kTrailer);
+    default:
+        return e(cnab400::kMensagem) || e(cnab400::kNFe) || e(bradesco400::kDetalhe) || e(santander400::kDetalhe) ||
+               e(santander400::kMensagem);
+    }
+}
+// Instantiated only for a fault, so that the compiler names the record: BaseAlheia400<registro>.
+template <NomeDoCampo Registro>
+consteval void BaseAlheia400() {
+    static_assert(Registro.texto[0] == 0, "a table's CNAB 400 record lies over a base record of its place "
+                                          "(layout/Cnab400.h, a family's), its own rows in `campos`");
+}
+template <const Registros400& T, int Lugar, std::size_t I>
+constexpr const Camada400& Camada400De() {
+    if constexpr (Lugar == kHeader400) return T.header;
+    else if constexpr (Lugar == kTrailer400) return T.trailer;
+    else return T.titulo[I].registro;
+}
+// The CNAB 400 record at `Lugar` (a title's: its index `I`) of the table `T`, laid: a base that is
+// not one of its place does not compile, naming the record.
+template <const Registros400& T, int Lugar, std::size_t I = 0>
+struct Deitado400 {
+    static constexpr const Camada400& c = Camada400De<T, Lugar, I>();
+    static constexpr auto campos = Sobrepor<detail::OverlaySize(c.base, c.campos)>(c.base, c.campos);
+    static_assert(Tiles(campos, c.tamanho), "the rows must tile the record");
+    static constexpr std::string_view nome = !c.nome.empty()       ? c.nome
+                                             : Lugar == kHeader400  ? std::string_view("header")
+                                             : Lugar == kTrailer400 ? std::string_view("trailer")
+                                                                    : std::string_view("detalhe");
+    static constexpr bool aceito =
+        (BaseAlheia400<BaseDoLugar400(c.base, Lugar) ? NomeDoCampo() : NomeDoCampo(nome)>(), true);
+    static_assert(aceito);
+    static constexpr RemessaRecord registro{nome, c.tamanho, campos, c.maiusculas};
+};
+template <const Registros400& T, std::size_t... I>
+constexpr auto Escritos400(std::index_sequence<I...>) {
+    return std::array<Escrito400, sizeof...(I)>{Escrito400{&Deitado400<T, kTitulo400, I>::registro, T.titulo[I].quando,
+                                                           T.titulo[I].vezes, T.titulo[I].passo, T.titulo[I].linha}...};
+}
+template <const Registros400& T>
+inline constexpr auto kEscritos400 = Escritos400<T>(std::make_index_sequence<T.titulo.size()>());
+constexpr LargurasNosRegistros NosRegistros400(const Registros400& t) {
+    LargurasNosRegistros l;
+    Menor(l, t.header);
+    for (const Registro400& e : t.titulo) Menor(l, e.registro);
+    Menor(l, t.trailer);
+    return l;
+}
+} // namespace detail
+
+// A class's CNAB 400 table `T`, laid, with the widths its rows carry, derived once (a class derived
+// from a bank shares its parent's): beside the table, which where the factory is built in another
+// file, that file declares `extern template` and the table's file instantiates.
+template <const Registros400& T>
+constinit const Tabela400 kTabela400{&detail::Deitado400<T, detail::kHeader400>::registro, detail::kEscritos400<T>,
+                                     &detail::Deitado400<T, detail::kTrailer400>::registro,
+                                     detail::NosRegistros400(T)};
+
+namespace detail {
+template <class Layout>
+constexpr const Tabela400* TabelaDe400() {
+    if constexpr (TemRegistros400<Layout>) return &kTabela400<Layout::kRegistros400>;
+    else return nullptr;
+}
+// The record writers a class with a CNAB 400 table leaves to the base, which writes its table's.
+template <class Bank>
+inline constexpr bool kCnab400DaBase =
+    std::is_same_v<decltype(&Bank::GerarRegistroHeader400), decltype(&TQkBancoClass::GerarRegistroHeader400)> &&
+    std::is_same_v<decltype(&Bank::GerarRegistroDetalhe400), decltype(&TQkBancoClass::GerarRegistroDetalhe400)> &&
+    std::is_same_v<decltype(&Bank::GerarRegistroTrailler400), decltype(&TQkBancoClass::GerarRegistroTrailler400)>;
+
+template <class Bank>
 concept TemCampoLivre = requires { Bank::kCampoLivre; };
 } // namespace detail
 // The fewest places the free field of `Bank` (its `kCampoLivre`) carries each field of the
@@ -238,6 +359,8 @@ constexpr LargurasNosRegistros NoCampoLivre(int forma) {
 namespace detail {
 template <class Layout>
 std::unique_ptr<TQkBancoClass> Constroi(const OrigemDoLayout& origem) {
+    static_assert(!TemRegistros400<Layout> || kCnab400DaBase<Layout>,
+                  "a class writes CNAB 400 records of its own through its table (kRegistros400), never an override");
     static_assert(kGettersDaBase<Layout>,
                   "a class writes CNAB 240 records of its own through its table (kRegistros240), never a getter");
     if constexpr (TemRegistros240<Layout>)
@@ -251,12 +374,13 @@ std::unique_ptr<TQkBancoClass> Constroi(const OrigemDoLayout& origem) {
 
 // The factory of a bank's layout class, for its row (`.make = &Fabrica<TQkBancoNome>`): a class with
 // CNAB 240 records of its own (or its parent's) writes them laid for itself, and the widths the check
-// reads are derived from them and from its free field's rows here, once for the class, where its table is visible (a table in another
-// file than the row: `template const FabricaDoLayout Fabrica<TQkBancoNome>;` beside it, and the row's
-// file the `extern template` of it).
+// reads are derived from them, its CNAB 400 table's and its free field's rows here, once for the class,
+// where its table is visible (a table in another file than the row: `template const FabricaDoLayout
+// Fabrica<TQkBancoNome>;` beside it, and the row's file the `extern template` of it).
 template <class Layout>
 constinit const FabricaDoLayout Fabrica{&layout::detail::Constroi<Layout>, layout::NosRegistros240<Layout>(),
-                                         layout::detail::TemRegistros240<Layout>, layout::NoCampoLivre<Layout>(0),
-                                         layout::NoCampoLivre<Layout>(1), layout::NoCampoLivre<Layout>(2)};
+                                         layout::detail::TemRegistros240<Layout>, layout::detail::TabelaDe400<Layout>(),
+                                         layout::NoCampoLivre<Layout>(0), layout::NoCampoLivre<Layout>(1),
+                                         layout::NoCampoLivre<Layout>(2)};
 
 } // namespace qk::boleto

@@ -37,7 +37,6 @@ constexpr auto kUniprimeDetalhe400Rows = std::to_array<RemessaField>({
     QK_R_BLANKS(315, 12),
     QK_R_TEXT("mensagem", 335, 60, LinhaDe(T(r).Mensagem, 0)),
 });
-constexpr auto kUniprimeDetalhe400 = layout::Overlay<bradesco400::kDetalhe, kUniprimeDetalhe400Rows>();
 
 constexpr auto kUniprimeMensagem400 = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 1, "2"),
@@ -55,10 +54,6 @@ constexpr auto kUniprimeMensagem400 = std::to_array<RemessaField>({
     QK_R_SEQ,
 });
 
-const RemessaRecord kUniprimeDetalhe400Record{"detalhe", 400, kUniprimeDetalhe400};
-static_assert(layout::Tiles(kUniprimeDetalhe400, 400));
-const RemessaRecord kUniprimeMensagem400Record{"mensagem", 400, kUniprimeMensagem400};
-static_assert(layout::Tiles(kUniprimeMensagem400, 400));
 
 } // namespace
 
@@ -71,11 +66,18 @@ namespace {
 
 } // namespace
 
+// The detail, then its message record when the title has more than one line.
+constexpr layout::Registro400 kUniprimeTitulo[] = {
+    {.registro = {.base = bradesco400::kDetalhe, .campos = kUniprimeDetalhe400Rows}},
+    {.registro = {.campos = kUniprimeMensagem400, .nome = "mensagem"}, .quando = layout::kMensagemDoTitulo400.quando},
+};
+constexpr layout::Registros400 TQkUniprime::kRegistros400{.titulo = kUniprimeTitulo};
+
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoUniprime{
     .tipo = TQkTipoCobranca::cobUniprime, .numero = 99, .make = &Fabrica<TQkUniprime>, .remessa400 = true,
     .retorno400 = true, .retorno240 = true,
-    .registros400 = layout::NosRegistros(kUniprimeDetalhe400Rows, kUniprimeMensagem400), .nomeNaTela = "Uniprime", .feminino = true,
+  .nomeNaTela = "Uniprime", .feminino = true,
     .necessidades = kSoCodigoEmpresa400,
     .especies400 = kUniprimeEspecies, .tamanhoConta = 7, .tamanhoCarteira = 2};
 
@@ -115,16 +117,6 @@ OccurrenceKind TQkUniprime::CodOcorrenciaRemessaToTipo(int codigo) const {
 
 std::string TQkUniprime::TextoNossoNumero(const TQkTitulo& t) {
     return TextoNossoNumeroBradesco(*this, t);
-}
-
-// The detail, then its message record when the title has more than one line; both written before either is added.
-void TQkUniprime::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) {
-    const int n = static_cast<int>(linhas.size());
-    std::string detalhe = layout::WriteRemessa(kUniprimeDetalhe400Record, {*this, Boleto(), &t, 0, n + 1});
-    std::string mensagem;
-    if (t.Mensagem.size() >= 2) mensagem = layout::WriteRemessa(kUniprimeMensagem400Record, {*this, Boleto(), &t, 0, n + 2});
-    linhas.push_back(std::move(detalhe));
-    if (!mensagem.empty()) linhas.push_back(std::move(mensagem));
 }
 
 } // namespace qk::boleto

@@ -24,8 +24,9 @@ class TQkUniprime : public TQkLayoutUniprime {
 public:
     explicit TQkUniprime(const OrigemDoLayout& origem);
 
-    QK_SOBREPOE(CodigosInstrucao, CodOcorrenciaRemessaToTipo, TextoNossoNumero, GerarRegistroDetalhe400,
-                CodigoMotivoRejeicaoDescricao, PosicaoNossoNumeroRetorno, LerRetorno400, LerRetorno240)
+    QK_SOBREPOE(CodigosInstrucao, CodOcorrenciaRemessaToTipo, TextoNossoNumero, CodigoMotivoRejeicaoDescricao,
+                PosicaoNossoNumeroRetorno, LerRetorno400, LerRetorno240)
+    static const layout::Registros400 kRegistros400;
 
 private:
     static std::span<const MotivoRow> Motivos();

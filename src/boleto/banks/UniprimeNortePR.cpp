@@ -48,9 +48,6 @@ constexpr auto kUniprimeNPRDetalheRows = std::to_array<RemessaField>({
     QK_R_TEXT("cidade do sacado", 355, 38, T(r).Sacado.Cidade),
     QK_R_TEXT("UF do sacado", 393, 2, T(r).Sacado.UF),
 });
-constexpr auto kUniprimeNPRDetalhe = layout::Overlay<bradesco400::kDetalhe, kUniprimeNPRDetalheRows>();
-const RemessaRecord kUniprimeNPRDetalheRecord{"detalhe", 400, kUniprimeNPRDetalhe};
-static_assert(layout::Tiles(kUniprimeNPRDetalhe, 400));
 
 // Lines 2 to 5 of the message, as written; the title's carteira, account and nosso número.
 constexpr auto kUniprimeNPRMensagem = std::to_array<RemessaField>({
@@ -68,8 +65,6 @@ constexpr auto kUniprimeNPRMensagem = std::to_array<RemessaField>({
     QK_R_TEXT("digito do nosso numero", 394, 1, r.banco.NossoNumeroRemessa(T(r)).digito),
     QK_R_SEQ,
 });
-const RemessaRecord kUniprimeNPRMensagemRecord{"mensagem", 400, kUniprimeNPRMensagem};
-static_assert(layout::Tiles(kUniprimeNPRMensagem, 400));
 
 } // namespace
 
@@ -78,11 +73,17 @@ std::span<const MotivoRow> MotivosUniprimeNortePR() {
     return kRows;
 }
 
+constexpr layout::Registro400 kUniprimeNPRTitulo[] = {
+    {.registro = {.base = bradesco400::kDetalhe, .campos = kUniprimeNPRDetalheRows}},
+    {.registro = {.campos = kUniprimeNPRMensagem, .nome = "mensagem"}, .quando = layout::kMensagemDoTitulo400.quando},
+};
+constexpr layout::Registros400 TQkUniprimeNortePR::kRegistros400{.titulo = kUniprimeNPRTitulo};
+
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoUniprimeNortePR{
     .tipo = TQkTipoCobranca::cobUniprimeNortePR, .numero = 84, .make = &Fabrica<TQkUniprimeNortePR>,
     .remessa400 = true, .retorno400 = true, .retorno240 = true,
-    .registros400 = layout::NosRegistros(kUniprimeNPRMensagem), .nomeNaTela = "Uniprime Norte do Paraná", .feminino = true,
+  .nomeNaTela = "Uniprime Norte do Paraná", .feminino = true,
     .necessidades = kSoCodigoEmpresa400,
     .especies400 = kUniprimeEspecies, .tamanhoConta = 7, .tamanhoCarteira = 2};
 
@@ -97,11 +98,6 @@ TQkUniprimeNortePR::TQkUniprimeNortePR(const OrigemDoLayout& origem) : TQkLayout
     Codigos.motivos = MotivosUniprimeNortePR();
 }
 
-std::string TQkUniprimeNortePR::RegistroMensagem400(const TQkTitulo& t, int sequencia) {
-    if (t.Mensagem.size() < 2) return {};
-    return layout::WriteRemessa(kUniprimeNPRMensagemRecord, {*this, Boleto(), &t, 0, sequencia + 1});
-}
-
 std::string TQkUniprimeNortePR::CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const {
     return MotivoTextOuOutros(Codigos.motivos, tipo, motivo);
 }
@@ -111,11 +107,5 @@ OccurrenceKind TQkUniprimeNortePR::CodOcorrenciaRemessaToTipo(int codigo) const 
 }
 
 std::string TQkUniprimeNortePR::TextoNossoNumero(const TQkTitulo& t) { return TextoNossoNumeroBradesco(*this, t); }
-
-void TQkUniprimeNortePR::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) {
-    AddRegistro400(kUniprimeNPRDetalheRecord, linhas, &t);
-    const std::string mensagem = RegistroMensagem400(t, static_cast<int>(linhas.size()));
-    if (!mensagem.empty()) linhas.push_back(mensagem);
-}
 
 } // namespace qk::boleto

@@ -11,8 +11,8 @@ class TQkUniprimeNortePR : public TQkLayoutUniprime {
 public:
     explicit TQkUniprimeNortePR(const OrigemDoLayout& origem);
 
-    QK_SOBREPOE(RegistroMensagem400, CodigoMotivoRejeicaoDescricao, CodOcorrenciaRemessaToTipo, TextoNossoNumero,
-                GerarRegistroDetalhe400)
+    QK_SOBREPOE(CodigoMotivoRejeicaoDescricao, CodOcorrenciaRemessaToTipo, TextoNossoNumero)
+    static const layout::Registros400 kRegistros400;
 };
 
 // The reasons of Uniprime Norte do Paraná's returns, which Bradesco's other

@@ -11,113 +11,12 @@
 namespace qk::boleto::layout {
 
 namespace {
-
-using K = Kind;
-
-constexpr auto kHeader = std::to_array<RemessaField>({
-    {.name = "identificacao", .pos = 1, .size = 11, .kind = K::Constant, .constant = "01REMESSA01"},
-    {.name = "servico", .pos = 12, .size = 15, .kind = K::Constant, .constant = "COBRANCA"},
-    {.name = "codigo da empresa", .pos = 27, .size = 20, .kind = K::Number,
-     .text = [](const Remessa& r) { return r.boleto.Cedente().CodigoCedente; }, .cedente = DoCedente::CodigoCedente},
-    {.name = "nome da empresa", .pos = 47, .size = 30, .kind = K::Text,
-     .text = [](const Remessa& r) { return r.boleto.Cedente().Nome; }},
-    {.name = "numero do banco", .pos = 77, .size = 3, .kind = K::Number,
-     .text = [](const Remessa& r) { return std::to_string(r.banco.Numero); }},
-    {.name = "nome do banco", .pos = 80, .size = 15, .kind = K::Text,
-     .text = [](const Remessa& r) { return r.banco.Nome; }},
-    {.name = "data de gravacao", .pos = 95, .size = 6, .kind = K::Date6,
-     .date = [](const Remessa& r) { return r.boleto.Agora().Date(); }},
-    {.name = "brancos", .pos = 101, .size = 7, .kind = K::Blanks},
-    {.name = "identificacao do sistema", .pos = 108, .size = 3, .kind = K::Text,
-     .text = [](const Remessa& r) { return PadLeft(r.banco.IdentificacaoSistema, 3, ' '); }},
-    {.name = "numero da remessa", .pos = 111, .size = 7, .kind = K::Number,
-     .text = [](const Remessa& r) { return std::to_string(r.numeroRemessa); }},
-    {.name = "brancos", .pos = 118, .size = 277, .kind = K::Blanks},
-    {.name = "sequencial", .pos = 395, .size = 6, .kind = K::Constant, .constant = "000001"},
-});
-
-constexpr auto kTrailer = std::to_array<RemessaField>({
-    {.name = "identificacao", .pos = 1, .size = 1, .kind = K::Constant, .constant = "9"},
-    {.name = "brancos", .pos = 2, .size = 393, .kind = K::Blanks},
-    {.name = "sequencial", .pos = 395, .size = 6, .kind = K::Number,
-     .text = [](const Remessa& r) { return std::to_string(r.sequencia); }},
-});
-
-std::string MensagemLinha(const Remessa& r, size_t i) {
-    const auto& m = r.titulo->Mensagem;
-    return i < m.size() ? m[i] : std::string();
-}
-int64_t AsNumber(const std::string& s) {
-    int64_t v = 0;
-    const std::string d = OnlyDigits(s);
-    return !d.empty() && TryParseInt(d, v) ? v : 0;
-}
-
-constexpr auto kMensagem = std::to_array<RemessaField>({
-    {.name = "identificacao", .pos = 1, .size = 1, .kind = K::Constant, .constant = "2"},
-    {.name = "mensagem 2", .pos = 2, .size = 80, .kind = K::Text,
-     .text = [](const Remessa& r) { return MensagemLinha(r, 1); }},
-    {.name = "mensagem 3", .pos = 82, .size = 80, .kind = K::Text,
-     .text = [](const Remessa& r) { return MensagemLinha(r, 2); }},
-    {.name = "mensagem 4", .pos = 162, .size = 80, .kind = K::Text,
-     .text = [](const Remessa& r) { return MensagemLinha(r, 3); }},
-    {.name = "mensagem 5", .pos = 242, .size = 80, .kind = K::Text,
-     .text = [](const Remessa& r) { return MensagemLinha(r, 4); }},
-    {.name = "zeros", .pos = 322, .size = 38, .kind = K::Constant,
-     .constant = "000000" "0000000000000" "000000" "0000000000000"},
-    {.name = "brancos", .pos = 360, .size = 7, .kind = K::Blanks},
-    {.name = "carteira", .pos = 367, .size = 3, .kind = K::Number,
-     .text = [](const Remessa& r) { return std::to_string(AsNumber(r.titulo->Carteira())); }},
-    {.name = "agencia", .pos = 370, .size = 5, .kind = K::Number,
-     .text = [](const Remessa& r) { return std::to_string(AsNumber(r.boleto.Cedente().Agencia())); }},
-    {.name = "conta", .pos = 375, .size = 7, .kind = K::Number,
-     .text = [](const Remessa& r) { return std::to_string(AsNumber(r.boleto.Cedente().Conta())); }},
-    {.name = "digito da conta", .pos = 382, .size = 1, .kind = K::Text,
-     .text = [](const Remessa& r) { return r.boleto.Cedente().ContaDigito; }},
-    {.name = "nosso numero", .pos = 383, .size = 11, .kind = K::Number,
-     .text = [](const Remessa& r) { return r.banco.NossoNumeroRemessa(*r.titulo).numero; }},
-    // a digit may be a letter ("P")
-    {.name = "digito do nosso numero", .pos = 394, .size = 1, .kind = K::Text,
-     .text = [](const Remessa& r) { return r.banco.NossoNumeroRemessa(*r.titulo).digito; }},
-    {.name = "sequencial", .pos = 395, .size = 6, .kind = K::Number,
-     .text = [](const Remessa& r) { return std::to_string(r.sequencia); }},
-});
-
-const TQkDadosNFe& NFeDe(const Remessa& r, size_t n) {
-    static const TQkDadosNFe kNenhuma{};
-    const auto& lista = r.titulo->ListaDadosNFe;
-    return r.linha + n < lista.size() ? lista[r.linha + n] : kNenhuma;
-}
-#define QK_NFE_ROWS(N, POS)                                                                                  \
-    QK_R_TEXT("numero da NF-e " #N, POS, 15, NFeDe(r, N).NumNFe),                                            \
-        QK_R_AMOUNT("valor da NF-e " #N, POS + 15, 13, NFeDe(r, N).ValorNFe),                                \
-        QK_R_DATE8("emissao da NF-e " #N, POS + 28, NFeDe(r, N).EmissaoNFe),                                 \
-        QK_R_NUMBER("chave da NF-e " #N, POS + 36, 44, NFeDe(r, N).ChaveNFe)
-constexpr auto kNFe = std::to_array<RemessaField>({
-    QK_R_CONST("identificacao", 1, 1, "4"),
-    QK_NFE_ROWS(0, 2),
-    QK_NFE_ROWS(1, 82),
-    QK_NFE_ROWS(2, 162),
-    QK_R_BLANKS(242, 153),
-    QK_R_SEQ,
-});
-#undef QK_NFE_ROWS
-
-const RemessaRecord kHeaderRecord{"header", 400, kHeader};
-static_assert(Tiles(kHeader, 400));
-const RemessaRecord kTrailerRecord{"trailer", 400, kTrailer};
-const RemessaRecord kMensagemRecord{"mensagem", 400, kMensagem, false};
-static_assert(Tiles(kMensagem, 400));
-static_assert(Tiles(kTrailer, 400));
-const RemessaRecord kNFeRecord{"NF-e", 400, kNFe, false};
-static_assert(Tiles(kNFe, 400));
-
+constexpr RemessaRecord kHeaderRecord{"header", 400, cnab400::kHeader};
+constexpr RemessaRecord kTrailerRecord{"trailer", 400, cnab400::kTrailer};
 } // namespace
 
 const RemessaRecord& BaseHeader400() { return kHeaderRecord; }
 const RemessaRecord& BaseTrailer400() { return kTrailerRecord; }
-const RemessaRecord& BaseMensagem400() { return kMensagemRecord; }
-const RemessaRecord& NFe400() { return kNFeRecord; }
 
 } // namespace qk::boleto::layout
 
@@ -125,11 +24,6 @@ const RemessaRecord& NFe400() { return kNFeRecord; }
 namespace qk::boleto {
 
 std::string UpperAsciiLetters(std::string_view s) { return layout::detail::UpperLetters(s); }
-
-std::string TQkBancoClass::RegistroMensagem400(const TQkTitulo& t, int sequencia) {
-    if (t.Mensagem.size() < 2) return {};
-    return layout::WriteRemessa(layout::BaseMensagem400(), {*this, Boleto(), &t, 0, sequencia + 1});
-}
 
 void TQkBancoClass::AddRegistro400(const layout::RemessaRecord& rec, LineList& linhas, const TQkTitulo* t,
                                    int numeroRemessa) {
@@ -139,22 +33,46 @@ void TQkBancoClass::AddRegistro400(const layout::RemessaRecord& rec, LineList& l
     linhas.push_back(std::move(registro));
 }
 
-void TQkBancoClass::AddDetalheEMensagem400(const layout::RemessaRecord& detalhe, const TQkTitulo& t, LineList& linhas) {
-    const int n = static_cast<int>(linhas.size());
-    std::string registro = layout::WriteRemessa(detalhe, {*this, Boleto(), &t, 0, n + 1});
-    std::string mensagem = RegistroMensagem400(t, n + 1);
-    linhas.push_back(std::move(registro));
-    if (!mensagem.empty()) linhas.push_back(std::move(mensagem));
-}
+namespace {
+const layout::Tabela400* TabelaDe(const BancoRow& row) { return row.make ? row.make->tabela400 : nullptr; }
+} // namespace
 
+// Every record of the file carries its number, which some banks write in the title's records too.
 void TQkBancoClass::GerarRegistroHeader400(int numeroRemessa, LineList& linhas) {
-    AddRegistro400(layout::BaseHeader400(), linhas, nullptr, numeroRemessa);
+    numeroRemessa400_ = numeroRemessa;
+    const layout::Tabela400* tabela = TabelaDe(row_);
+    AddRegistro400(tabela ? *tabela->header : layout::BaseHeader400(), linhas, nullptr, numeroRemessa);
 }
 
-void TQkBancoClass::GerarRegistroDetalhe400(const TQkTitulo&, LineList&) {}
+// A title's records in the table's order, each where its condition holds, numbered after the lines
+// already written; a refusal leaves none of them behind.
+void TQkBancoClass::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) {
+    const layout::Tabela400* tabela = TabelaDe(row_);
+    if (!tabela) return;
+    const std::size_t antes = linhas.size();
+    layout::Remessa r{*this, Boleto(), &t, numeroRemessa400_, 0};
+    try {
+        for (const layout::Escrito400& e : tabela->titulo) {
+            r.linha = e.linha;
+            if (e.quando && !e.quando(r)) continue;
+            const std::size_t vezes = e.vezes ? e.vezes(r) : 1;
+            for (std::size_t i = 0; i < vezes; ++i) {
+                r.linha = e.linha + i * e.passo;
+                r.sequencia = static_cast<int>(linhas.size()) + 1;
+                std::string registro;
+                layout::AppendRemessa(*e.registro, r, registro);
+                linhas.push_back(std::move(registro));
+            }
+        }
+    } catch (...) {
+        linhas.resize(antes);
+        throw;
+    }
+}
 
 void TQkBancoClass::GerarRegistroTrailler400(LineList& linhas) {
-    AddRegistro400(layout::BaseTrailer400(), linhas);
+    const layout::Tabela400* tabela = TabelaDe(row_);
+    AddRegistro400(tabela ? *tabela->trailer : layout::BaseTrailer400(), linhas, nullptr, numeroRemessa400_);
 }
 
 } // namespace qk::boleto
