@@ -227,6 +227,30 @@ static_assert(layout::NosRegistros240<BancoDaTransmissao>().DoCampo(CampoBanco::
               layout::NosRegistros240<BancoDaTransmissao>().DoCampo(CampoBanco::Convenio) == 0 &&
               layout::NosRegistros(kTransmissaoArquivo).DoCampo(CampoBanco::CodigoTransmissao) == 20);
 
+// A CNAB 400 record lies over a record every bank shares at its place, or a family's, or is the bank's
+// own rows: a base laid beforehand, another place's record or a bank's own record given as the base
+// does not compile (BaseAlheia400, naming the record); the widths come from the laid rows.
+constexpr auto kCodigo400 =
+    std::to_array<RemessaField>({QK_R_CODIGO_CEDENTE("codigo da empresa", 27, 12, ""), QK_R_BLANKS(39, 8)});
+constexpr auto kHeaderLaidBeforehand = layout::Sobrepor<layout::detail::OverlaySize(layout::cnab400::kHeader, kCodigo400)>(
+    layout::cnab400::kHeader, kCodigo400);
+using layout::detail::BaseDoLugar400;
+using layout::detail::kHeader400;
+using layout::detail::kTitulo400;
+using layout::detail::kTrailer400;
+static_assert(BaseDoLugar400(layout::cnab400::kHeader, kHeader400) && BaseDoLugar400({}, kHeader400) &&
+              BaseDoLugar400(layout::cnab400::kMensagem, kTitulo400) &&
+              BaseDoLugar400(bradesco400::kDetalhe, kTitulo400) && BaseDoLugar400(layout::cnab400::kTrailer, kTrailer400));
+static_assert(!BaseDoLugar400(kHeaderLaidBeforehand, kHeader400));                // laid beforehand
+static_assert(!BaseDoLugar400(layout::cnab400::kTrailer, kHeader400));             // another place's record
+static_assert(!BaseDoLugar400(bradesco400::kDetalhe, kHeader400));                 // a title's record as a header
+static_assert(!BaseDoLugar400(santander400::kHeader, kHeader400));                 // a bank's own record
+constexpr layout::Registros400 kTabela400DoCodigo{
+    .header = {.base = layout::cnab400::kHeader, .campos = kCodigo400}};
+static_assert(layout::detail::NosRegistros400(kTabela400DoCodigo).DoCampo(CampoBanco::CodigoCedente) == 12 &&
+              layout::detail::Deitado400<kTabela400DoCodigo, kHeader400>::campos.size() ==
+                  std::size(layout::cnab400::kHeader) + 1);
+
 } // namespace
 
 TEST(BankBaseRows, ABanksRowsTakeThePlaceOfTheCommonRowsTheyCoverAndNoOther) {

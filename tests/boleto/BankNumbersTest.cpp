@@ -629,6 +629,33 @@ TEST(BankRules, SafraDigitsCountsAndBeneficiary) {
     EXPECT_EQ(b.ListadeBoletos().size(), antes);
 }
 
+// C6's CNAB 400 header carries the company code in 12 places: a longer code is refused before any
+// record, in the check's words, never cut to 12 in the file.
+TEST(BankRules, C6RefusesACompanyCodeLongerThanItsHeadersPlaces) {
+    TQkBoleto b;
+    b.Banco().SetTipoCobranca(TipoCobrancaFromBankNumber(336));
+    qk::test::FillCedente(b.Cedente());
+    b.LayoutRemessa = TQkLayoutRemessa::c400;
+    TQkTitulo& t = qk::test::AddTitle(b, "123", qk::test::D(2026, 12, 15), qk::test::M("10"), "NF-1");
+    t.SetCarteira("10");
+    struct Caso {
+        const char* codigo;
+        const char* palavras; // none: the check takes it
+    };
+    for (const Caso& c : {Caso{"123456789012", nullptr}, Caso{"000000000123456789012", nullptr},
+                          Caso{"1234567890123", "O Código da Empresa do C6 Bank deve ter de 1 a 12 dígitos na remessa CNAB 400."}}) {
+        b.Cedente().CodigoCedente = c.codigo;
+        std::string recusa;
+        try {
+            ChecaDadosDoBanco(b, t);
+        } catch (const std::runtime_error& e) {
+            recusa = e.what();
+        }
+        if (c.palavras) EXPECT_NE(recusa.find(c.palavras), std::string::npos) << c.codigo << ": " << recusa;
+        else EXPECT_EQ(recusa, "") << c.codigo;
+    }
+}
+
 TEST(BankRules, C6DigitsAndFineFollowTheBanksExamplesAndItsBarcodeWaitsForItsManual) {
     TQkBoleto b;
     b.Banco().SetTipoCobranca(TipoCobrancaFromBankNumber(336));

@@ -76,6 +76,15 @@ TEST(BanksTable, EachBankThatWritesCnab240HasItsTable) {
     }
 }
 
+// A bank whose records the check could not read would be taken with a value its file cuts or refuses.
+TEST(BanksTable, EachBankThatWritesCnab400HasItsTable) {
+    for (const BancoRow* row : BancosRegistrados()) {
+        if (row->make && row->remessa400) {
+            EXPECT_NE(row->make->tabela400, nullptr) << row->nomeNaTela;
+        }
+    }
+}
+
 TEST(BanksTable, EachBankNumberChoosesOneRow) {
     std::map<int, int> rows;
     for (const BancoRow* row : BancosRegistrados()) {
