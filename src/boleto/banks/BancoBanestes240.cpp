@@ -66,7 +66,7 @@ Money Soma(const Remessa& r, Grupo g) {
 // 34 in the batch's): no convenio, a zero branch, the account and a zero digit.
 #define QK_BANESTES_EMPRESA(AT)                                                                               \
     QK_R_BLANKS(AT, 20), QK_R_CONST("agencia", AT + 20, 5, "00000"), QK_R_BLANKS(AT + 25, 1),       \
-        QK_R_FIELD(Number, "conta", AT + 26, 12, OnlyDigits(C(r).Conta())),                          \
+        QK_R_CONTA("conta", AT + 26, 12, "na remessa CNAB 240"),                                    \
         QK_R_CONST("digito", AT + 38, 1, "0")
 
 constexpr auto kBanestes240FileHeaderRows = std::to_array<RemessaField>({

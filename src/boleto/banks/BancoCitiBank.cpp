@@ -43,7 +43,7 @@ std::string CitiNossoNumero(TQkBancoClass& banco, const TQkTitulo& t) {
 #define QK_CITI_EMPRESA(AT)                                                                                   \
     QK_R_DO_CEDENTE(CodigoCedente, Text, "codigo do cedente", AT, 20, C(r).CodigoCedente),                   \
         QK_R_CONST("agencia", AT + 20, 5, "00000"),                                                          \
-        QK_R_BLANKS(AT + 25, 1), QK_R_NUMBER("conta", AT + 26, 12, OnlyDigits(C(r).Conta())), \
+        QK_R_BLANKS(AT + 25, 1), QK_R_CONTA("conta", AT + 26, 12, "na remessa CNAB 240"), \
         QK_R_BLANKS(AT + 38, 2)
 
 constexpr auto kCitiHeaderArquivoRows = std::to_array<RemessaField>({

@@ -48,7 +48,7 @@ Money SafraValor(const Remessa& r, const char* codigo) { return SafraDoTipo(r, c
 // from position AT (33 in the file header, 34 in the batch's).
 #define QK_SAFRA_EMPRESA(AT)                                                                                  \
     QK_R_DO_CEDENTE(CodigoCedente, Number, "codigo do beneficiario", AT, 20, Trim(C(r).CodigoCedente)),      \
-        QK_R_NUMBER_RIGHT("agencia", AT + 20, 5, C(r).Agencia()),                                            \
+        layout::Leva(layout::DoCedente::Agencia, QK_R_NUMBER_RIGHT("agencia", AT + 20, 5, C(r).Agencia())),     \
         QK_R_TEXT("digito da agencia", AT + 25, 1, PrimeiroOu(C(r).AgenciaDigito, ' ')),            \
         QK_R_CONTA("conta", AT + 26, 12, "na remessa CNAB 240"),                                     \
         QK_R_TEXT("digito da conta", AT + 38, 1, PrimeiroOu(C(r).ContaDigito, ' ')),                \
@@ -67,7 +67,7 @@ constexpr auto kSafraLotHeaderRows = std::to_array<RemessaField>({
 #undef QK_SAFRA_EMPRESA
 
 constexpr auto kSafraSegmentoPRows = std::to_array<RemessaField>({
-    QK_R_NUMBER_RIGHT("agencia", 18, 5, C(r).Agencia()),
+    layout::Leva(layout::DoCedente::Agencia, QK_R_NUMBER_RIGHT("agencia", 18, 5, C(r).Agencia())),
     QK_R_TEXT("digito da agencia", 23, 1, PrimeiroOu(C(r).AgenciaDigito, ' ')),
     QK_R_CONTA("conta", 24, 12, "na remessa CNAB 240"),
     QK_R_TEXT("digito da conta", 36, 1, PrimeiroOu(C(r).ContaDigito, ' ')),

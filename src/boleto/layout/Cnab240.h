@@ -20,6 +20,9 @@ inline DateFieldArgs Ddmmyyyy(const Remessa& r) { return {*r.titulo, "ddmmyyyy"}
 // records is taken as three per title. The trailer passes the entry count in `sequencia`.
 inline int LotRecords(const Remessa& r) { return r.lote->registros != 0 ? r.lote->registros : (r.sequencia - 1) * 3; }
 
+// The headers' 14 places: the account, its digit and the digit of agency and account, or the code
+// where the bank writes it there (Unicred RS); carrying either, the row is not marked, and the check
+// reads the account's width from segment P's.
 inline std::string AccountBlock(const Remessa& r) {
     const std::string cc = r.banco.ContaCorrente240();
     if (!cc.empty()) return PadLeft(cc, 14, '0');
@@ -39,7 +42,7 @@ inline constexpr auto kFileHeader = std::to_array<RemessaField>({
     Gancho(slot::CodigoTipoInscricao, QK_R_TEXT("tipo de inscricao", 18, 1, r.banco.CodigoTipoInscricao())),
     QK_R_NUMBER("inscricao", 19, 14, OnlyDigits(C(r).CNPJCPF())),
     QK_R_CONVENIO("convenio", 33, 20, "nos cabeçalhos da remessa CNAB 240"),
-    QK_R_NUMBER("agencia", 53, 5, OnlyDigits(C(r).Agencia())),
+    QK_R_AGENCIA("agencia", 53, 5, "na remessa CNAB 240"),
     QK_R_TEXT("digito da agencia", 58, 1, r.banco.TextoDigitoAgencia()),
     QK_R_TEXT("conta", 59, 14, AccountBlock(r)),
     QK_R_TEXT("nome da empresa", 73, 30, C(r).Nome),
@@ -68,7 +71,7 @@ inline constexpr auto kLotHeader = std::to_array<RemessaField>({
     Gancho(slot::CodigoTipoInscricao, QK_R_TEXT("tipo de inscricao", 18, 1, r.banco.CodigoTipoInscricao())),
     QK_R_NUMBER("inscricao", 19, 15, OnlyDigits(C(r).CNPJCPF())),
     QK_R_CONVENIO("convenio", 34, 20, "nos cabeçalhos da remessa CNAB 240"),
-    QK_R_NUMBER("agencia", 54, 5, C(r).Agencia()),
+    QK_R_AGENCIA("agencia", 54, 5, "na remessa CNAB 240"),
     QK_R_TEXT("digito da agencia", 59, 1, r.banco.TextoDigitoAgencia()),
     QK_R_TEXT("conta", 60, 14, AccountBlock(r)),
     QK_R_TEXT("nome da empresa", 74, 30, C(r).Nome),
@@ -104,9 +107,9 @@ inline constexpr auto kFileTrailer = std::to_array<RemessaField>({
 
 inline constexpr auto kSegmentP = std::to_array<RemessaField>({
     QK_R_SEGMENT_FRAME("P"),
-    QK_R_NUMBER("agencia", 18, 5, OnlyDigits(C(r).Agencia())),
+    QK_R_AGENCIA("agencia", 18, 5, "na remessa CNAB 240"),
     QK_R_TEXT("digito da agencia", 23, 1, r.banco.TextoDigitoAgencia()),
-    QK_R_NUMBER("conta", 24, 12, OnlyDigits(C(r).Conta())),
+    QK_R_CONTA("conta", 24, 12, "na remessa CNAB 240"),
     QK_R_TEXT("digito da conta", 36, 1, r.banco.TextoDigitoConta()),
     QK_R_TEXT("digito da agencia e conta", 37, 1, r.banco.TextoDigitoAgenciaConta()),
     Gancho(slot::NossoNumeroRemessa, QK_R_TEXT("nosso numero", 38, 20, NossoNumeroEDigito(r))),
