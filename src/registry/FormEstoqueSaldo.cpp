@@ -238,7 +238,9 @@ void TFormEstoqueSaldo::RecalculateItemBalance(int year, int month, int itemId) 
             [&] {
                 // each attempt a transaction of its own, so that one begun past the deadline does not wait
                 trans_.Rollback();
-                trans_.Params = {"isc_tpb_read_committed"};
+                // another station's movement not yet committed is read as it was: its
+                // record brings it into the rebuild after its commit, so no wait for it
+                trans_.Params = {"isc_tpb_read_committed", "isc_tpb_rec_version"};
                 if (std::chrono::steady_clock::now() < deadline) {
                     trans_.Params.push_back("isc_tpb_wait");
                     trans_.Params.push_back("isc_tpb_lock_timeout=" + std::to_string(kBalanceLockWaitSeconds));

@@ -209,53 +209,47 @@ TEST_F(TwoStations, ABalanceRebuiltAtBothStationsAtOnceIsOneRowOfTheMovementsSum
     EXPECT_EQ(Committed("SELECT CAST(SALDO AS INTEGER) FROM ESTOQUE_SALDO WHERE ID_ITEM = 10 AND " + month), "7");
 }
 
-// A rebuild that meets another station's rows, a movement it has not committed
-// yet or the item's balance it holds, waits on them a moment and tries again:
-// let go, they are taken in; held through every attempt, the words say the
+// A rebuild that meets the item's balance another station holds waits on it a
+// moment and tries again; held through every attempt, the words say the
 // movement is saved and how to rebuild, never a dataset's own.
-TEST_F(TwoStations, ARebuildMeetingAnotherStationsRowsEndsRebuiltOrSaysTheMovementIsSaved) {
+TEST_F(TwoStations, ARebuildMeetingAnotherStationsBalanceSaysTheMovementIsSaved) {
     const DateTime day = DateTime::Today();
-    qk::operations::StockMovements a(*dm), b(*other);
+    qk::operations::StockMovements a(*dm);
     a.InsertMovement({.ES = "E", .IdItem = 10, .IdUnidade = 1, .Quantidade = 10, .DataMovimento = day});
     dm->CommitRetaining();
     Recalculate(*dm);
     qk::test::TempDir thirdDir;
     const auto third = Station(thirdDir, "ESPERA_BLOQUEIO=1\r\n");  // the station's own wait, as short as it goes
     ASSERT_EQ(third->LockTimeoutSeconds, 1);
-    const std::string pending = qk::registry::BalancePending("A10").what();
-    struct Case {
-        const char* what;
-        bool movement;  // else the balance
-        bool letGo;     // after the rebuild's first wait
-        std::string failure;
-        const char* balance;
-    } cases[] = {
-        {"a movement held through every attempt", true, false, pending, "10"},
-        {"the balance held through every attempt", false, false, pending, "10"},
-        {"a movement committed after the first wait", true, true, "", "7"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        if (c.movement)
-            b.InsertMovement({.ES = "S", .IdItem = 10, .IdUnidade = 1, .Quantidade = 3, .DataMovimento = day});
-        else
-            HoldBalance(10);
-        const auto start = std::chrono::steady_clock::now();
-        RebuildOnThread station(*third);
-        EXPECT_TRUE(qk::test::WaitUntilAnotherRuns(other->CONEXAO, c.movement ? "ESTOQUE_MOVIMENTO" : "ESTOQUE_SALDO",
-                                                   [&] { return station.Done(); }));
-        if (c.letGo) {
-            // the first wait ends in a conflict and the rebuild waits again: only then let go
-            EXPECT_TRUE(qk::test::WaitUntilAnotherRunsAgain(other->CONEXAO, "ESTOQUE_MOVIMENTO",
-                                                            [&] { return station.Done(); }));
-            other->CommitRetaining();
-        }
-        EXPECT_EQ(station.Join(), c.failure);
-        const auto waited = std::chrono::steady_clock::now() - start;
-        other->RollbackRetaining();
-        EXPECT_LT(waited, std::chrono::seconds(qk::registry::kBalanceWaitSeconds + qk::registry::kBalanceLockWaitSeconds + 3));
-        EXPECT_EQ(Balance(10), c.balance);
-    }
+    HoldBalance(10);
+    const auto start = std::chrono::steady_clock::now();
+    RebuildOnThread station(*third);
+    EXPECT_TRUE(qk::test::WaitUntilAnotherRuns(other->CONEXAO, "ESTOQUE_SALDO", [&] { return station.Done(); }));
+    EXPECT_EQ(station.Join(), qk::registry::BalancePending("A10").what());
+    const auto waited = std::chrono::steady_clock::now() - start;
+    other->RollbackRetaining();
+    EXPECT_LT(waited, std::chrono::seconds(qk::registry::kBalanceWaitSeconds + qk::registry::kBalanceLockWaitSeconds + 3));
+    EXPECT_EQ(Balance(10), "10");
+}
+
+// Another station's movement not yet committed is not waited on: the rebuild
+// writes what is committed, and once that movement is committed the record it
+// left in its own transaction brings it into the item's next rebuild, whichever
+// station makes it (its own station may die before rebuilding).
+TEST_F(TwoStations, ARebuildDoesNotWaitForAnotherStationsMovementItsRecordBringsItInLater) {
+    const DateTime day = DateTime::Today();
+    qk::operations::StockMovements a(*dm), b(*other);
+    a.InsertMovement({.ES = "E", .IdItem = 10, .IdUnidade = 1, .Quantidade = 10, .DataMovimento = day});
+    dm->CommitRetaining();
+    Recalculate(*dm);
+    b.InsertMovement({.ES = "S", .IdItem = 10, .IdUnidade = 1, .Quantidade = 3, .DataMovimento = day});
+    const auto start = std::chrono::steady_clock::now();
+    Recalculate(*dm);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(qk::registry::kBalanceLockWaitSeconds));
+    EXPECT_EQ(Balance(10), "10");
+    other->CommitRetaining();
+    Recalculate(*dm);
+    EXPECT_EQ(Balance(10), "7");
 }
 
 // Another station's rebuild of the item holds its current month (the item's
