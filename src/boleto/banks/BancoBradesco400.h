@@ -18,8 +18,9 @@ inline constexpr auto kDetalhe = std::to_array<layout::RemessaField>({
     QK_R_CONST("identificacao", 1, 1, "1"),
     QK_R_CONST("debito automatico", 2, 20, "00000000000000000000"),
     QK_R_FIELD(Number, "carteira", 22, 3, Trim(T(r).Carteira())),
-    QK_R_AGENCIA("agencia", 25, 5, "na remessa CNAB 400"),
-    QK_R_CONTA("conta", 30, 7, "na remessa CNAB 400"),
+    // the check takes them in these places, before any record
+    layout::Leva(layout::DoCedente::Agencia, QK_R_FIELD(Number, "agencia", 25, 5, OnlyDigits(C(r).Agencia()))),
+    layout::Leva(layout::DoCedente::Conta, QK_R_FIELD(Number, "conta", 30, 7, OnlyDigits(C(r).Conta()))),
     QK_R_TEXT("digito da conta", 37, 1, Trim(C(r).ContaDigito).empty() ? "0" : Trim(C(r).ContaDigito).substr(0, 1)),
     QK_R_TEXT("seu numero", 38, 25, T(r).SeuNumero),
     QK_R_CONST("banco do debito", 63, 3, "000"),

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <stdexcept>
 
 namespace qk::boleto {
@@ -218,7 +219,13 @@ extern template const FabricaDoLayout Fabrica<TQkBancoItau>;
 
 // The carteiras of record 61 write it and their message record 62; any other the detail, its fine
 // and its e-mail and guarantor.
-bool Carteira61(const Remessa& r) { return ItauEm(Trim(T(r).Carteira()), kCarteiras61); }
+// asked of every record of a title: read in place, no copy of the carteira
+bool Carteira61(const Remessa& r) {
+    std::string_view c = T(r).Carteira();
+    while (!c.empty() && std::isspace(static_cast<unsigned char>(c.front()))) c.remove_prefix(1);
+    while (!c.empty() && std::isspace(static_cast<unsigned char>(c.back()))) c.remove_suffix(1);
+    return ItauEm(c, kCarteiras61);
+}
 constexpr layout::Registro400 kItauTitulo[] = {
     {.registro = {.campos = kRegistro61, .nome = "registro 61"}, .quando = &Carteira61},
     {.registro = {.campos = kRegistro62, .nome = "mensagem"},
