@@ -72,12 +72,6 @@ bool IsConcurrencyConflict(const DatabaseError& error) {
     return false;
 }
 
-bool IsDuplicateIn(const DatabaseError& error, std::string_view index) {
-    for (long code : {kUniqueKey, kNoDup})
-        if (const EngineStatus* s = Find(error.Status(), code); s && Unquoted(Arg(s, 0)) == index) return true;
-    return false;
-}
-
 bool IsDuplicateOfKey(const DatabaseError& error, std::string_view column) {
     if (!Find(error.Status(), kUniqueKey) && !Find(error.Status(), kNoDup)) return false;
     // ("COLUMN" = value), a key of several columns ("A" = 1, "B" = 2)

@@ -29,8 +29,6 @@ std::string UserMessage(const std::vector<EngineStatus>& status, const Naming* n
 // Another station's work met this one's on the same rows (a row it holds, or
 // changed meanwhile): the work can be done again.
 bool IsConcurrencyConflict(const DatabaseError& error);
-// A value the unique index or key of that name already holds.
-bool IsDuplicateIn(const DatabaseError& error, std::string_view index);
 // A value a unique index on the one column `column` already holds, whatever the
 // index is called: an index a start killed while the engine committed it stays
 // in the table's index list without its catalog row, and the engine names it
