@@ -659,7 +659,7 @@ void TFormCONTAS::BTNBOLETOClick() {
                                 QRY.FieldByName("DATA_VENCIMENTO").AsDateTime(),
                                 MoneyOf(QRY, "VALOR_CONTA"), QRY.FieldByName("FATURA").AsString());
     const int idRemessa = remessa.GetOpenRemessa(
-        idBanco, [&](const db::Dataset& row) { remessa.Engine.ChecaTitulo(row, titulo.QRY); });
+        idBanco, [&](const boleto::RemessaDados& dados) { remessa.Engine.ChecaTitulo(dados, titulo.QRY); });
     titulo.QRY.FieldByName("ID_REMESSA").SetAsInteger(idRemessa);
     if (titulo.ShowModal() == ui::ModalResult::Ok && titulo.QRY.State() == db::DatasetState::Insert)
         registry::PostAndApply(titulo.QRY);

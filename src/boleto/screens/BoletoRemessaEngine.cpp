@@ -112,12 +112,12 @@ BoletoRemessaEngine::BoletoRemessaEngine(app::TDM& dm) : dm_(dm), QRYAUX(dm.CONE
     QkBoletoFCFortes1.PastaAplicacao = fs::path(dm_.BasePath);
 }
 
-OpenRemittance BoletoRemessaEngine::GetOpenRemessa(int idBanco, const std::function<void(const db::Dataset&)>& check) {
+OpenRemittance BoletoRemessaEngine::GetOpenRemessa(int idBanco, const std::function<void(const RemessaDados&)>& check) {
     auto checked = [&](const OpenRemittance& o) {
         if (!check) return o;
         db::Query row(dm_.CONEXAO, dm_.Trans, "QRYREMESSA", "BoletoRemessa");
         Reopen(row, {"SELECT * FROM BOLETO_REMESSA", "WHERE ID = :ID"}, {{"ID", db::Value(int64_t(o.Id))}});
-        check(row);
+        check(DadosDaRemessa(row));
         return o;
     };
     auto open = [&]() -> std::optional<OpenRemittance> {
@@ -138,14 +138,17 @@ OpenRemittance BoletoRemessaEngine::GetOpenRemessa(int idBanco, const std::funct
     // the raise waited for any station opening this bank's remittance: one it
     // opened meanwhile is the one to use, and this raise is undone
     if (auto found = open()) return checked(*found);
-    Reopen(QRYAUX, {"SELECT * FROM BANCO", "WHERE ID = :ID"}, {{"ID", db::Value(int64_t(idBanco))}});
+    // the row the raise holds, read once: what the remittance copies is what the check sees
+    Reopen(QRYAUX, {"SELECT ULTIMO_NUMERO_REMESSA, " + AllBankSettingsColumns(), "FROM BANCO", "WHERE ID = :ID"},
+           {{"ID", db::Value(int64_t(idBanco))}});
     if (QRYAUX.IsEmpty()) throw std::runtime_error("Banco não encontrado!");
-    auto bank = [&](const char* c) { return QRYAUX.FieldByName(c).AsString(); };
+    RemessaDados dados;
+    AllBankSettingsFromRow(dados, QRYAUX);
+    OpenRemittance made{dm_.NextId("BOLETO_REMESSA", 1), true, QRYAUX.FieldByName("ULTIMO_NUMERO_REMESSA").AsString()};
+    QRYAUX.Close();
     auto& user = dm_.QRYUSUARIO;
-    auto company = [&](const char* c) {
-        return user.Active() && !user.IsEmpty() ? user.FieldByName(c).AsString() : std::string();
-    };
-    OpenRemittance made{dm_.NextId("BOLETO_REMESSA", 1), true, bank("ULTIMO_NUMERO_REMESSA")};
+    for (const ColunaDaRemessa& c : kColunasDaRemessa)
+        if (c.empresa && user.Active() && !user.IsEmpty()) dados.*c.dado = user.FieldByName(c.empresa).AsString();
     std::vector<std::pair<std::string, std::string>> values = {
         {"DATA_CADASTRO", FormatDateTime("yyyy-mm-dd hh:nn", DateTime::Now())},
         {"ATIVO", "S"},
@@ -153,8 +156,7 @@ OpenRemittance BoletoRemessaEngine::GetOpenRemessa(int idBanco, const std::funct
         {"SITUACAO", "A"},
     };
     for (const ColunaDaRemessa& c : kColunasDaRemessa)
-        if (c.remessa) values.emplace_back(c.remessa, c.banco ? bank(c.banco) : company(c.empresa));
-    QRYAUX.Close();
+        if (c.remessa) values.emplace_back(c.remessa, dados.*c.dado);
     std::string columns = "ID, ID_BANCO", marks = ":ID, :ID_BANCO";
     for (const auto& [c, v] : values) {
         columns += ", " + c;
@@ -163,18 +165,24 @@ OpenRemittance BoletoRemessaEngine::GetOpenRemessa(int idBanco, const std::funct
     registry::Params params = {{"ID", db::Value(int64_t(made.Id))}, {"ID_BANCO", db::Value(int64_t(idBanco))}};
     for (const auto& [c, v] : values) params.emplace_back(c, v.empty() ? db::Value() : db::Value(v));
     Execute(QRYAUX, {"INSERT INTO BOLETO_REMESSA (" + columns + ")", "VALUES (" + marks + ")"}, params);
-    checked(made);
+    if (check) check(dados);
     work.Commit();
     return made;
 }
 
-void BoletoRemessaEngine::Configure(const db::Dataset& remessa) {
-    QkBoletoFCFortes1.LayOut = TQkBolLayOut::lPadrao;
+RemessaDados BoletoRemessaEngine::DadosDaRemessa(const db::Dataset& remessa) {
     RemessaDados dados = RemessaFromRow(remessa);
     Reopen(QRYAUX, {"SELECT " + BankSettingsColumns(), "FROM BANCO", "WHERE ID = :ID"},
            {{"ID", db::Value(int64_t(remessa.FieldByName("ID_BANCO").AsInteger()))}});
     if (!QRYAUX.IsEmpty()) BankSettingsFromRow(dados, QRYAUX);
     QRYAUX.Close();
+    return dados;
+}
+
+void BoletoRemessaEngine::Configure(const db::Dataset& remessa) { Configure(DadosDaRemessa(remessa)); }
+
+void BoletoRemessaEngine::Configure(const RemessaDados& dados) {
+    QkBoletoFCFortes1.LayOut = TQkBolLayOut::lPadrao;
     ConfigureBoleto(QkBoleto1, dados);
     QkBoleto1.ListadeBoletos().clear();
     QkBoleto1.SetQkBoletoFC(&QkBoletoFCFortes1);
@@ -392,7 +400,7 @@ void BoletoRemessaEngine::PreviewAll() {
     QkBoleto1.Imprimir();
 }
 
-void BoletoRemessaEngine::ChecaTitulo(const db::Dataset& remessa, const db::Dataset& title) {
+void BoletoRemessaEngine::ChecaTitulo(const RemessaDados& remessa, const db::Dataset& title) {
     Configure(remessa);
     // the title is not saved yet: nothing but the bank to correct
     AddTitleFromRow(QkBoleto1, title, Correcao::SoNoBanco);

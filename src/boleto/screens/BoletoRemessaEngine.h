@@ -83,12 +83,13 @@ public:
 
     // The bank's open remittance; a new one, with the bank's remittance
     // number raised, when it has none. Committed. `check`, when given, is shown
-    // the remittance's row first: what it throws leaves no remittance opened
-    // and the number where it was.
-    OpenRemittance GetOpenRemessa(int idBanco, const std::function<void(const db::Dataset&)>& check = {});
+    // the remittance's data first (a new one's as read from the bank row its
+    // raise holds): what it throws leaves no remittance opened and the number
+    // where it was.
+    OpenRemittance GetOpenRemessa(int idBanco, const std::function<void(const RemessaDados&)>& check = {});
     // What the boleto and the file of the remittance refuse in a title, its
     // bank's settings and the remittance's, before anything is printed or written.
-    void ChecaTitulo(const db::Dataset& remessa, const db::Dataset& title);
+    void ChecaTitulo(const RemessaDados& remessa, const db::Dataset& title);
 
     // The remittance's generated mark and its file, here and where it was written.
     RemittanceFile FileOf(int idRemessa);
@@ -139,8 +140,11 @@ public:
     TQkBoletoFCFortes QkBoletoFCFortes1;
 
 private:
+    // The remittance row's data with the settings its bank's row holds now.
+    RemessaDados DadosDaRemessa(const db::Dataset& remessa);
     // The component set for the remittance row, its titles cleared.
     void Configure(const db::Dataset& remessa);
+    void Configure(const RemessaDados& dados);
     WrittenRemittance GenerateOnce(int idRemessa, DateTime today, Regenerate regenerate);
     void Step(RemittanceStep step) {
         if (OnStep) OnStep(step);

@@ -12,7 +12,9 @@ namespace qk::boleto {
 void BankSettingsFromRow(RemessaDados& r, const db::Dataset& banco);
 // The columns those are, for the SELECT that reads them ("CONVENIO, CODIGO_TRANSMISSAO, ...").
 std::string BankSettingsColumns();
-// Every setting its BANCO row holds, as the bank form checks it.
+// Every setting its BANCO row holds, as the bank form checks it and a new remittance copies it.
 void AllBankSettingsFromRow(RemessaDados& r, const db::Dataset& banco);
+// The columns those are.
+std::string AllBankSettingsColumns();
 
 }  // namespace qk::boleto
