@@ -166,6 +166,8 @@ std::optional<RecusaBanco> RecusaDaConta(const BancoRow& banco, const RemessaDad
     auto limites = [&](bool conta, const std::string& valor, const std::string& digito, const char* coluna,
                        const char* nome) -> std::optional<RecusaBanco> {
         size_t significativos = std::string::npos; // counted where a place is narrower than the value may be
+        std::optional<RecusaBanco> recusa;
+        int larguraDaRecusa = 0;
         for (const auto& l : lugares) {
             const int largura = conta ? l.larguras.conta : l.larguras.agencia;
             if (largura <= 0) continue;
@@ -174,12 +176,16 @@ std::optional<RecusaBanco> RecusaDaConta(const BancoRow& banco, const RemessaDad
             const bool comDigito = conta && l.larguras.contaComDigito;
             const size_t digitos = significativos + (comDigito ? Trim(digito).size() : 0);
             if (digitos <= static_cast<size_t>(largura)) continue;
+            // where a place every layout has carries it in as few digits as the records, the words name no layout
+            if (recusa && largura > larguraDaRecusa) continue;
             const std::string quem = nome + (" " + DoBanco(*row));
             const std::string ate = std::to_string(largura) + " dígitos: " + l.onde;
-            return RecusaBanco{coluna, comDigito ? quem + " e o seu dígito devem ter juntos até " + ate + " os leva inteiros."
-                                                 : quem + " deve ter até " + ate + " a leva inteira."};
+            recusa = RecusaBanco{coluna, comDigito ? quem + " e o seu dígito devem ter juntos até " + ate + " os leva inteiros."
+                                                   : quem + " deve ter até " + ate + " a leva inteira."};
+            larguraDaRecusa = largura;
+            if (&l != &lugares[0]) break;
         }
-        return std::nullopt;
+        return recusa;
     };
     if (auto recusa = limites(true, r.CEDENTE_CONTA_NUMERO, r.CEDENTE_CONTA_DIGITO, "CONTA_NUMERO", "O Número da Conta"))
         return recusa;

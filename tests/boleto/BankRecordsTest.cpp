@@ -1916,6 +1916,14 @@ const RecordCase kRecords[] = {
     // nor does the file of a boleto that cannot print it whole
     {"Caixa agency of five in CNAB 240", 104, c240, [](TQkTitulo& t) { t.QkBoleto().Cedente().SetAgencia("12345"); },
      0, 0, 0, "O Número da Agência da Caixa Econômica Federal deve ter até 4 dígitos: o boleto a leva inteira", true},
+    // the boleto carries as few as the CNAB 400 records: no other layout takes a fifth, the words name none
+    {"Caixa agency of five in CNAB 400", 104, c400, [](TQkTitulo& t) { t.QkBoleto().Cedente().SetAgencia("12345"); },
+     0, 0, 0, "O Número da Agência da Caixa Econômica Federal deve ter até 4 dígitos: o boleto a leva inteira", true},
+    // the CNAB 240 headers carry Unicred RS's code where others carry the account: without a code, the account
+    {"Unicred RS file header without a code", 91, c240, [](TQkTitulo& t) { t.QkBoleto().Cedente().CodigoCedente = ""; },
+     0, 59, 72, "0000000123456 "},
+    {"Unicred RS batch header without a code", 91, c240,
+     [](TQkTitulo& t) { t.QkBoleto().Cedente().CodigoCedente = ""; }, 1, 60, 73, "0000000123456 "},
     // Caixa refuses a write-off without days: a title without a write-off date is not written off
     {"Caixa 240 without a write-off date", 104, c240, [](TQkTitulo&) {}, 2, 224, 227, "2000"},
     {"Caixa 240 protested", 104, c240, [](TQkTitulo& t) { t.SetDataProtesto(t.Vencimento().AddDays(5)); }, 2, 224,

@@ -168,11 +168,13 @@ TEST(BanksTable, TheCheckReadsEachSettingsPlacesFromTheRowsThatCarryIt) {
         {"Banco da Amazônia", {{0, 20, 0, 0, 0, 0}}},
         {"Banco do Brasil", {{0, 9, 0, 3, 0, 0}, {0, 7, 0, 3, 0, 0}}},
         {"Banese", {{0, 20, 0, 0, 0, 0}}},
-        {"Banrisul", {{0, 13, 0, 0, 0, 0}}},
+        // the CNAB 400 agency-and-code number: the code in its places after the agency's four
+        {"Banrisul", {{0, 13, 0, 0, 0, 0}, {9, 0, 0, 0, 0, 0}}},
         {"Bradesco", {{0, 20, 0, 0, 0, 0}, {20, 0, 0, 0, 0, 0}}},
         {"Bradesco MoneyPlus", {{0, 20, 0, 0, 0, 0}, {20, 0, 0, 0, 0, 0}}},
         {"C6 Bank", {{}, {12, 0, 0, 0, 0, 0}}},
-        {"Caixa Econômica Federal", {{7, 0, 0, 0, 0, 0}, {7, 0, 0, 0, 0, 0}}},
+        // the CNAB 400 detail's six after the agency; the CNAB 240 batch header's six only where the code fits
+        {"Caixa Econômica Federal", {{7, 0, 0, 0, 0, 0}, {6, 0, 0, 0, 0, 0}}},
         {"Cecred", {{0, 20, 0, 0, 0, 0}, {0, 7, 0, 3, 0, 0}}},
         {"Citibank", {{20, 0, 0, 0, 0, 0}}},
         {"CrediSIS", {{0, 20, 0, 0, 0, 0}, {0, 7, 0, 3, 0, 0}}},
@@ -186,7 +188,8 @@ TEST(BanksTable, TheCheckReadsEachSettingsPlacesFromTheRowsThatCarryIt) {
         {"Sicoob", {{0, 20, 0, 2, 10, 0}, {9, 0, 0, 2, 0, 0}}},
         {"Sofisa", {{0, 0, 15, 0, 0, 0}, {0, 0, 20, 0, 0, 0}}},
         {"Unicred ES", {{14, 0, 0, 0, 0, 0}, {20, 0, 0, 0, 0, 0}}},
-        {"Unicred RS", {{0, 20, 0, 0, 0, 0}, {20, 0, 0, 0, 0, 0}}},
+        // the CNAB 240 headers' account block carries its code
+        {"Unicred RS", {{14, 20, 0, 0, 0, 0}, {20, 0, 0, 0, 0, 0}}},
         {"Uniprime", {{}, {20, 0, 0, 0, 0, 0}}},
         {"Uniprime Norte do Paraná", {{}, {20, 0, 0, 0, 0, 0}}},
     };
@@ -285,6 +288,85 @@ TEST(BanksTable, ANewBanksFreeFieldIsWhereItsAccountsPlacesAreWritten) {
             EXPECT_NE(std::string(e.what()).find("não cabe no código de barras: a conta deve ter até 6 dígitos"),
                       std::string::npos)
                 << e.what();
+        }
+    }
+}
+
+namespace {
+
+// A bank added as the guide says, whose CNAB 400 header carries the agency in three places and the code
+// in the seven after them as one number: neither its factory row nor its needs say so.
+class BancoAgenciaECodigo : public TQkBancoClass {
+public:
+    using TQkBancoClass::TQkBancoClass;
+    static const layout::Registros400 kRegistros400;
+};
+constexpr auto kAgenciaECodigoHeader = std::to_array<layout::RemessaField>({
+    QK_R_AGENCIA_E_CODIGO("agencia e codigo", 27, 10, 3, "na remessa CNAB 400"),
+    QK_R_BLANKS(37, 10),
+});
+constexpr layout::Registros400 BancoAgenciaECodigo::kRegistros400{
+    .header = {.base = layout::cnab400::kHeader, .campos = kAgenciaECodigoHeader}};
+constexpr NecessidadeBanco kNecessidadesAgenciaECodigo[] = {
+    {.campo = CampoBanco::CodigoCedente, .rotulo = "Código do Beneficiário"}};
+constexpr BancoRow kBancoAgenciaECodigo{.tipo = TQkTipoCobranca::cobNenhum,
+                                        .make = &Fabrica<BancoAgenciaECodigo>,
+                                        .remessa400 = true,
+                                        .nomeNaTela = "Banco Dois",
+                                        .necessidades = kNecessidadesAgenciaECodigo};
+
+} // namespace
+
+// One row that carries two fields, the agency in its first places and the code in the rest: the bank
+// form and the engine's check read each one's places from it, and the record writes both whole in them.
+TEST(BanksTable, ARowThatCarriesTheAgencyAndTheCodeGivesEachItsOwnPlaces) {
+    const struct {
+        const char* agencia;
+        const char* codigo;
+        const char* coluna; // the refusal's column, or "" and what the header holds at 27-36
+        const char* escrito;
+    } cases[] = {
+        {"123", "1234567", "", "1231234567"},
+        {"0123", "0001234567", "", "1231234567"}, // leading zeros take no place
+        {"5", "7", "", "0050000007"},
+        {"1234", "1234567", "AGENCIA_NUMERO",
+         "O Número da Agência do Banco Dois deve ter até 3 dígitos: a remessa CNAB 400 a leva inteira."},
+        {"123", "12345678", "CEDENTE_CODIGO",
+         "O Código do Beneficiário do Banco Dois deve ter de 1 a 7 dígitos na remessa CNAB 400."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.agencia) + " " + c.codigo);
+        RemessaDados r;
+        r.CEDENTE_AGENCIA_NUMERO = c.agencia;
+        r.CEDENTE_AGENCIA_DIGITO = "4";
+        r.CEDENTE_CONTA_NUMERO = "12345";
+        r.CEDENTE_CONTA_DIGITO = "6";
+        r.CEDENTE_CODIGO = c.codigo;
+        const auto form = RecusaDoBanco(kBancoAgenciaECodigo, r, PadroesTitulo{"1", "", "0"});
+
+        TQkBoleto b;
+        b.Banco().SetTipoCobranca(qk::test::banks::TipoDoBanco(237));
+        qk::test::FillCedente(b.Cedente());
+        b.Cedente().SetAgencia(c.agencia);
+        b.Cedente().CodigoCedente = c.codigo;
+        TQkTitulo& t = b.AddNewTitulo();
+        const auto banco = kBancoAgenciaECodigo.make->constroi(OrigemDoLayout{b, kBancoAgenciaECodigo, nullptr});
+        if (!*c.coluna) {
+            EXPECT_FALSE(form) << form->mensagem;
+            EXPECT_NO_THROW(ChecaDados(kBancoAgenciaECodigo, r, t, 0));
+            const std::string header =
+                layout::WriteRemessa(*kBancoAgenciaECodigo.make->tabela400->header, layout::Remessa{*banco, b});
+            EXPECT_EQ(header.substr(26, 10), c.escrito);
+            continue;
+        }
+        ASSERT_TRUE(form);
+        EXPECT_EQ(form->coluna, c.coluna);
+        EXPECT_EQ(form->mensagem, c.escrito);
+        try {
+            ChecaDados(kBancoAgenciaECodigo, r, t, 0);
+            ADD_FAILURE() << "the engine's check takes it";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.escrito), std::string::npos) << e.what();
         }
     }
 }

@@ -28,6 +28,18 @@ inline std::string UnicredGuarantorKind(const TQkSacadoAvalista& a) {
     return a.CNPJCPF.empty() ? "0" : "1";
 }
 
+// The headers' account block carries the beneficiary's code, whole or refused; one without a code, the account.
+inline std::string CodigoOuConta(const Remessa& r, int largura) {
+    if (C(r).CodigoCedente.empty()) return layout::cnab240::AccountBlock(r);
+    return r.banco.CodigoCedenteInteiro(static_cast<size_t>(largura), "nos cabeçalhos da remessa CNAB 240");
+}
+inline constexpr auto kHeaderArquivoRows = std::to_array<RemessaField>({
+    QK_R_DO_CEDENTE(CodigoCedente, Text, "conta", 59, 14, CodigoOuConta(r, largura)),
+});
+inline constexpr auto kHeaderLoteRows = std::to_array<RemessaField>({
+    QK_R_DO_CEDENTE(CodigoCedente, Text, "conta", 60, 14, CodigoOuConta(r, largura)),
+});
+
 inline constexpr auto kSegmentoPRows = std::to_array<RemessaField>({
     QK_R_TEXT("digito da agencia", 23, 1, C(r).AgenciaDigito),
     QK_R_NUMBER("digito da conta", 36, 1, C(r).ContaDigito),
@@ -67,6 +79,8 @@ inline constexpr auto kSegmentoRRows = std::to_array<RemessaField>({
 
 // The class's CNAB 240 segments; Unicred ES, derived from it, writes them too.
 inline constexpr layout::Registros240 TQkBancoUnicredRS::kRegistros240{
+    .headerArquivo = {layout::cnab240::kFileHeader, unicredrs240::kHeaderArquivoRows},
+    .headerLote = {layout::cnab240::kLotHeader, unicredrs240::kHeaderLoteRows},
     .p = {layout::cnab240::kSegmentP, unicredrs240::kSegmentoPRows},
     .q = {layout::cnab240::kSegmentQ, unicredrs240::kSegmentoQRows},
     .r = {layout::cnab240::kSegmentR, unicredrs240::kSegmentoRRows},

@@ -20,12 +20,6 @@ namespace {
 using namespace layout::nomes_remessa;
 
 
-// The agency and the beneficiary code, as both records carry them.
-std::string BanrisulAgenciaCodigo(const Remessa& r) {
-    return r.banco.AgenciaInteira(4, "na remessa CNAB 400") + OnlyDigits(C(r).CodigoCedente);
-}
-
-
 bool DepoisDoVencimento(const TQkTitulo& t, DateTime d) {
     return !d.IsEmpty() && !t.Vencimento().IsEmpty() && d > t.Vencimento();
 }
@@ -76,7 +70,7 @@ std::string BanrisulEmissao(const TQkCedente& c) {
 constexpr auto kBanrisulHeader = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 9, "01REMESSA"),
     QK_R_BLANKS(10, 17),
-    QK_R_NUMBER("agencia e codigo do beneficiario", 27, 13, BanrisulAgenciaCodigo(r)),
+    QK_R_AGENCIA_E_CODIGO("agencia e codigo do beneficiario", 27, 13, 4, "na remessa CNAB 400"),
     QK_R_BLANKS(40, 7),
     QK_R_TEXT("nome do beneficiario", 47, 30, C(r).Nome),
     QK_R_CONST("banco", 77, 11, "041BANRISUL"),
@@ -89,7 +83,7 @@ constexpr auto kBanrisulHeader = std::to_array<RemessaField>({
 constexpr auto kBanrisulDetail = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 1, "1"),
     QK_R_BLANKS(2, 16),
-    QK_R_NUMBER("agencia e codigo do beneficiario", 18, 13, BanrisulAgenciaCodigo(r)),
+    QK_R_AGENCIA_E_CODIGO("agencia e codigo do beneficiario", 18, 13, 4, "na remessa CNAB 400"),
     QK_R_BLANKS(31, 7),
     QK_R_TEXT("seu numero", 38, 25, T(r).SeuNumero),
     QK_R_NUMBER("nosso numero", 63, 8, T(r).NossoNumero()),

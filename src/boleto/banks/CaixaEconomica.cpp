@@ -23,9 +23,6 @@ using namespace layout::nomes_remessa;
 
 const TQkCaixaEconomica& CaixaEconomicaBank(const Remessa& r) { return static_cast<const TQkCaixaEconomica&>(r.banco); }
 
-// The agency the boleto and the CNAB 400 records carry, in four of the CNAB 240's five places.
-constexpr int kAgenciaCaixa = 4;
-
 std::string TipoInscricao(const Remessa& r, const char* fisica, const char* juridica) {
     return C(r).TipoInscricao() == TQkPessoaCedente::pFisica ? fisica : juridica;
 }
@@ -40,10 +37,13 @@ std::string NossoNumero240(const Remessa& r) {
     return Trim(T(r).NossoNumero()).empty() ? std::string(15, '0') : nn;
 }
 
-// Positions 18-27 of the 400 detail: the agency and the six-digit code, or the seven-digit code.
-std::string CaixaEconomicaAgenciaCodigo(const Remessa& r) {
+// Positions 18-27 of the 400 detail: the agency in its `agencia` places and the six-digit code, or the
+// seven-digit code alone, zero-filled.
+std::string CaixaEconomicaAgenciaCodigo(const Remessa& r, int agencia) {
     const std::string codigo = CaixaEconomicaBank(r).CodigoBeneficiario();
-    return codigo.size() == 7 ? "000" + codigo : r.banco.AgenciaInteira(kAgenciaCaixa, "na remessa CNAB 400") + codigo;
+    return CaixaEconomicaBank(r).CodigoDeSeteDigitos()
+               ? codigo
+               : r.banco.AgenciaInteira(static_cast<size_t>(agencia), "na remessa CNAB 400") + codigo;
 }
 
 std::string Emissao400(const Remessa& r) {
@@ -110,7 +110,7 @@ std::string CaixaEconomicaEndereco400(const TQkSacado& s) {
 constexpr auto kCaixaEconomicaHeader = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 11, "01REMESSA01"),
     QK_R_CONST("servico", 12, 15, "COBRANCA"),
-    QK_R_TEXT("agencia", 27, 4, r.banco.AgenciaInteira(kAgenciaCaixa, "na remessa CNAB 400")),
+    QK_R_AGENCIA("agencia", 27, 4, "na remessa CNAB 400"),
     QK_R_DO_CEDENTE(CodigoCedente, Text, "codigo do beneficiario", 31, 7, CaixaEconomicaBank(r).CodigoBeneficiario()),
     QK_R_BLANKS(38, 9),
     QK_R_TEXT("nome do beneficiario", 47, 30, C(r).Nome),
@@ -127,7 +127,8 @@ constexpr auto kCaixaEconomicaDetail = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 1, "1"),
     QK_R_TEXT("tipo de inscricao", 2, 2, TipoInscricao(r, "01", "02")),
     QK_R_NUMBER("CNPJ/CPF do beneficiario", 4, 14, OnlyDigits(C(r).CNPJCPF())),
-    QK_R_NUMBER("agencia e codigo do beneficiario", 18, 10, CaixaEconomicaAgenciaCodigo(r)),
+    // the places of a six-digit code; a seven-digit one takes the agency's last place too, after three zeros
+    QK_R_AGENCIA_E(CodigoCedente, "agencia e codigo do beneficiario", 18, 10, 4, CaixaEconomicaAgenciaCodigo(r, agencia)),
     QK_R_NUMBER("emissao e entrega", 28, 2, Emissao400(r)),
     QK_R_CONST("taxa de permanencia", 30, 2, "00"),
     QK_R_TEXT("uso da empresa", 32, 25, T(r).SeuNumero),
@@ -176,7 +177,7 @@ constexpr auto kCaixaEconomicaMensagem = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 1, "2"),
     QK_R_TEXT("tipo de inscricao", 2, 2, TipoInscricao(r, "01", "02")),
     QK_R_NUMBER("CNPJ/CPF do beneficiario", 4, 14, OnlyDigits(C(r).CNPJCPF())),
-    QK_R_TEXT("agencia", 18, 4, r.banco.AgenciaInteira(kAgenciaCaixa, "na remessa CNAB 400")),
+    QK_R_AGENCIA("agencia", 18, 4, "na remessa CNAB 400"),
     QK_R_DO_CEDENTE(CodigoCedente, Text, "codigo do beneficiario", 22, 7, CaixaEconomicaBank(r).CodigoBeneficiario()),
     QK_R_BLANKS(29, 28),
     QK_R_NUMBER("carteira e emissao", 57, 2, CaixaEconomicaBank(r).CodigoCarteiraEmissao(T(r))),
@@ -192,11 +193,6 @@ constexpr auto kCaixaEconomicaMensagem = std::to_array<RemessaField>({
 });
 
 // ---- CNAB 240 ----
-
-std::string CodigoSeisOuZeros(const Remessa& r) {
-    const std::string c = CaixaEconomicaBank(r).CodigoBeneficiario();
-    return c.size() == 6 ? c : "000000";
-}
 
 std::string TipoPessoa(const TQkSacado& s) { return s.Pessoa == TQkPessoa::pJuridica ? "2" : "1"; }
 
@@ -224,7 +220,7 @@ constexpr auto kCaixaEconomicaLotHeader240Rows = std::to_array<RemessaField>({
     QK_R_DO_CEDENTE(CodigoCedente, NumberRight, "codigo do beneficiario", 34, 7, CaixaEconomicaBank(r).CodigoBeneficiario()),
     QK_R_ZEROS(41, 13),
     QK_R_AGENCIA("agencia", 54, 5, "na remessa CNAB 240"),
-    QK_R_NUMBER("codigo do convenio", 60, 6, CodigoSeisOuZeros(r)),
+    QK_R_SE_COUBER(CodigoCedente, "codigo do convenio", 60, 6, CaixaEconomicaBank(r).CodigoBeneficiario()),
     QK_R_ZEROS(66, 8),
 });
 

@@ -112,7 +112,8 @@ constexpr std::span<const RemessaField> BaseDoLugar(int papel) {
 }
 constexpr bool MesmaForma(const RemessaField& a, const RemessaField& b) {
     return a.name == b.name && a.pos == b.pos && a.size == b.size && a.kind == b.kind && a.constant == b.constant &&
-           a.decimals == b.decimals && a.ganchos == b.ganchos && a.propria == b.propria && a.cedente == b.cedente;
+           a.decimals == b.decimals && a.ganchos == b.ganchos && a.propria == b.propria && a.cedente == b.cedente &&
+           a.segundo == b.segundo && a.primeiros == b.primeiros && a.seCouber == b.seCouber;
 }
 constexpr bool MesmaLinha(const RemessaField& a, const RemessaField& b) {
     return MesmaForma(a, b) && a.text == b.text && a.amount == b.amount && a.date == b.date;
@@ -212,17 +213,21 @@ public:
 static_assert(static_cast<int>(DoCedente::Posto) - static_cast<int>(DoCedente::CodigoCedente) ==
                   static_cast<int>(CampoBanco::Posto),
               "the settings a row carries are in the order of CampoBanco");
-// The row's field, where it carries the beneficiary's, at the fewest places so far.
+// The row's fields, where it carries the beneficiary's (one or two), each at the fewest places so far.
 constexpr void Menor(LargurasNosRegistros& l, const RemessaField& f) {
-    const bool conta = f.cedente == DoCedente::Conta || f.cedente == DoCedente::ContaEDigito;
-    if (conta && (l.conta == 0 || f.size < l.conta)) {
-        l.conta = f.size;
-        l.contaComDigito = f.cedente == DoCedente::ContaEDigito;
-    }
-    if (f.cedente == DoCedente::Agencia && (l.agencia == 0 || f.size < l.agencia)) l.agencia = f.size;
-    if (f.cedente >= DoCedente::CodigoCedente) {
-        int& campo = l.campos[static_cast<int>(f.cedente) - static_cast<int>(DoCedente::CodigoCedente)];
-        if (campo == 0 || f.size < campo) campo = f.size;
+    for (const DoCedente c : {f.cedente, f.segundo}) {
+        const int n = LugaresDe(f, c);
+        if (n == 0) continue;
+        const bool conta = c == DoCedente::Conta || c == DoCedente::ContaEDigito;
+        if (conta && (l.conta == 0 || n < l.conta)) {
+            l.conta = n;
+            l.contaComDigito = c == DoCedente::ContaEDigito;
+        }
+        if (c == DoCedente::Agencia && (l.agencia == 0 || n < l.agencia)) l.agencia = n;
+        if (c >= DoCedente::CodigoCedente) {
+            int& campo = l.campos[static_cast<int>(c) - static_cast<int>(DoCedente::CodigoCedente)];
+            if (campo == 0 || n < campo) campo = n;
+        }
     }
 }
 template <class Camada>

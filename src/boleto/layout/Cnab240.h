@@ -20,12 +20,9 @@ inline DateFieldArgs Ddmmyyyy(const Remessa& r) { return {*r.titulo, "ddmmyyyy"}
 // records is taken as three per title. The trailer passes the entry count in `sequencia`.
 inline int LotRecords(const Remessa& r) { return r.lote->registros != 0 ? r.lote->registros : (r.sequencia - 1) * 3; }
 
-// The headers' 14 places: the account, its digit and the digit of agency and account, or the code
-// where the bank writes it there (Unicred RS); carrying either, the row is not marked, and the check
-// reads the account's width from segment P's.
+// The headers' 14 places: the account, its digit and the digit of agency and account (a bank that
+// writes its code there lays a row of its own); the check reads the account's width from segment P's.
 inline std::string AccountBlock(const Remessa& r) {
-    const std::string cc = r.banco.ContaCorrente240();
-    if (!cc.empty()) return PadLeft(cc, 14, '0');
     return PadLeft(C(r).Conta(), 12, '0') + r.banco.TextoDigitoConta() + r.banco.TextoDigitoAgenciaConta();
 }
 

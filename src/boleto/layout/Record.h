@@ -68,6 +68,12 @@ struct Field {
     // source is the bank's own layout (`Propria`).
     bool propria = false;
     DoCedente cedente = DoCedente::Nada;
+    // A row that carries two of the beneficiary's fields: `cedente` in its first `primeiros` places,
+    // `segundo` in the rest (`Leva2`).
+    DoCedente segundo = DoCedente::Nada;
+    std::uint8_t primeiros = 0;
+    // The row carries `cedente` only where it fits, zeros else: no width of it (`LevaSeCouber`).
+    bool seCouber = false;
 };
 
 // A base row whose value the slots `slots` of the bank layout give.
@@ -90,12 +96,39 @@ constexpr F Leva(DoCedente campo, F f) {
     return f;
 }
 
+// A row that carries the beneficiary's `campo` in its first `largura` places and `segundo` in the
+// rest, each whole or refused (the agency and the code as one number).
+template <class F>
+constexpr F Leva2(DoCedente campo, int largura, DoCedente segundo, F f) {
+    if (largura <= 0 || largura >= f.size) throw std::logic_error("the first field takes some of the row's places");
+    f.cedente = campo;
+    f.primeiros = static_cast<std::uint8_t>(largura);
+    f.segundo = segundo;
+    return f;
+}
+// A row that carries the beneficiary's `campo` only where it fits its places and zeros else, so
+// it limits no width of it (a code only some of the beneficiaries have in so few digits).
+template <class F>
+constexpr F LevaSeCouber(DoCedente campo, F f) {
+    f.cedente = campo;
+    f.seCouber = true;
+    return f;
+}
+
+// The places a row gives the beneficiary's `campo` (0: none, or only where it fits).
+template <class F>
+constexpr int LugaresDe(const F& f, DoCedente campo) {
+    if (campo == DoCedente::Nada || f.seCouber) return 0;
+    if (f.cedente == campo) return f.primeiros ? f.primeiros : f.size;
+    if (f.segundo == campo) return f.size - f.primeiros;
+    return 0;
+}
 // The places of the first of `rows` that carries the beneficiary's `campo` (0: none does), where
 // another output writes the same field at the same width (the printed agency beside the barcode's).
 template <class Rows>
 constexpr int LarguraDe(const Rows& rows, DoCedente campo) {
     for (const auto& f : rows)
-        if (f.cedente == campo) return f.size;
+        if (const int n = LugaresDe(f, campo)) return n;
     return 0;
 }
 

@@ -63,6 +63,35 @@ inline const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
                 [[maybe_unused]] constexpr int largura = SIZE;                                                \
                 return std::string(EXPR);                                                                     \
             }})
+// A row that carries the beneficiary's agency in its first AGENCIA places and CAMPO (`DoCedente`) in
+// the rest, as one number: the check reads both widths from the row, and EXPR reads them as `agencia`
+// and `largura`, so the row is the one place they are written.
+#define QK_R_AGENCIA_E(CAMPO, NAME, POS, SIZE, AGENCIA, EXPR)                                                \
+    ::qk::boleto::layout::Leva2(                                                                              \
+        ::qk::boleto::layout::DoCedente::Agencia, AGENCIA, ::qk::boleto::layout::DoCedente::CAMPO,           \
+        ::qk::boleto::layout::RemessaField{                                                                   \
+            .name = NAME, .pos = POS, .size = SIZE, .kind = ::qk::boleto::layout::Kind::Number,              \
+            .text = [](const ::qk::boleto::layout::Remessa& r) {                                             \
+                [[maybe_unused]] constexpr int agencia = AGENCIA;                                             \
+                [[maybe_unused]] constexpr int largura = (SIZE) - (AGENCIA);                                  \
+                return std::string(EXPR);                                                                     \
+            }})
+// The agency and then the beneficiary's code, each zero-filled to its places, whole or refused, never cut.
+#define QK_R_AGENCIA_E_CODIGO(NAME, POS, SIZE, AGENCIA, ONDE)                                                \
+    QK_R_AGENCIA_E(CodigoCedente, NAME, POS, SIZE, AGENCIA,                                                   \
+                   r.banco.AgenciaInteira(agencia, ONDE) + r.banco.CodigoCedenteInteiro(largura, ONDE))
+// A row that carries CAMPO (`DoCedente`) only where EXPR fits its SIZE places, zeros else: a setting
+// only some beneficiaries have in so few digits, so it limits no width the check reads.
+#define QK_R_SE_COUBER(CAMPO, NAME, POS, SIZE, EXPR)                                                         \
+    ::qk::boleto::layout::LevaSeCouber(                                                                       \
+        ::qk::boleto::layout::DoCedente::CAMPO,                                                               \
+        ::qk::boleto::layout::RemessaField{                                                                   \
+            .name = NAME, .pos = POS, .size = SIZE, .kind = ::qk::boleto::layout::Kind::Number,              \
+            .text = [](const ::qk::boleto::layout::Remessa& r) {                                             \
+                std::string v(EXPR);                                                                          \
+                if (v.size() > static_cast<std::size_t>(SIZE)) v.clear();                                     \
+                return v;                                                                                     \
+            }})
 // The beneficiary's convênio (code) zero-filled to the row's SIZE places, leading zeros aside, whole or
 // refused, never cut. ONDE: "nos cabeçalhos da remessa CNAB 240".
 #define QK_R_CONVENIO(NAME, POS, SIZE, ONDE)                                                                 \
