@@ -675,6 +675,17 @@ const RecordCase kRecords[] = {
      },
      2, 1, 75, "62" "UM" + std::string(67, ' ') + "DOIS"},
     {"no message, no record 62", 341, c400, [](TQkTitulo& t) { t.SetCarteira("102"); }, 2, 1, 1, "9"},
+    {"record 61 of the list's last carteira", 341, c400, [](TQkTitulo& t) { t.SetCarteira("196"); }, 1, 1, 17,
+     "61" "0123" "00" "12345" "6" "196"},
+    // record 61 is a carteira's only record: its fine, e-mail and guarantor have none of their own
+    {"record 61 alone", 341, c400,
+     [](TQkTitulo& t) {
+         t.SetCarteira("173");
+         t.PercentualMulta = 2.5;
+         t.Sacado.Email = "pagador@example.com";
+         t.Sacado.SacadoAvalista.CNPJCPF = "12345678901";
+     },
+     2, 1, 1, "9"},
     {"240 species in lower case", 341, c240, [](TQkTitulo& t) { t.EspecieDoc = "dm"; }, 2, 107, 108, "01"},
     {"240 species BDP", 341, c240, [](TQkTitulo& t) { t.EspecieDoc = "BDP"; }, 2, 107, 108, "18"},
     {"240 write-off in 5 days", 341, c240, [](TQkTitulo& t) { t.DataBaixa = t.Vencimento().AddDays(5); }, 2, 224,

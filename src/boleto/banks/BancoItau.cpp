@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <stdexcept>
 
 namespace qk::boleto {
@@ -63,6 +62,7 @@ constexpr std::array<std::string_view, 18> kCarteirasSemConta{"116", "117", "119
                                                               "113", "126", "131", "145", "150", "168"};
 // Carteiras written as records "61" and "62".
 constexpr std::array<std::string_view, 6> kCarteiras61{"102", "103", "107", "172", "173", "196"};
+static_assert(std::ranges::all_of(kCarteiras61, [](std::string_view c) { return c.size() == 3; }));
 
 template <size_t N>
 bool ItauEm(std::string_view s, const std::array<std::string_view, N>& list) {
@@ -218,24 +218,24 @@ constexpr auto kRegistro62 = std::to_array<RemessaField>({
 extern template const FabricaDoLayout Fabrica<TQkBancoItau>;
 
 // The carteiras of record 61 write it and their message record 62; any other the detail, its fine
-// and its e-mail and guarantor.
-// asked of every record of a title: read in place, no copy of the carteira
+// and its e-mail and guarantor. Every record of a title asks, so the carteira is read in place and
+// compared place by place, and a record asks it after the title's own cheaper facts.
 bool Carteira61(const Remessa& r) {
-    std::string_view c = T(r).Carteira();
-    while (!c.empty() && std::isspace(static_cast<unsigned char>(c.front()))) c.remove_prefix(1);
-    while (!c.empty() && std::isspace(static_cast<unsigned char>(c.back()))) c.remove_suffix(1);
-    return ItauEm(c, kCarteiras61);
+    const std::string_view c = TrimView(T(r).Carteira());
+    return c.size() == 3 && std::ranges::any_of(kCarteiras61, [c](std::string_view k) {
+               return c[0] == k[0] && c[1] == k[1] && c[2] == k[2];
+           });
 }
 constexpr layout::Registro400 kItauTitulo[] = {
     {.registro = {.campos = kRegistro61, .nome = "registro 61"}, .quando = &Carteira61},
     {.registro = {.campos = kRegistro62, .nome = "mensagem"},
-     .quando = [](const Remessa& r) { return Carteira61(r) && !T(r).Mensagem.empty(); }},
+     .quando = [](const Remessa& r) { return !T(r).Mensagem.empty() && Carteira61(r); }},
     {.registro = {.campos = kItauDetalhe}, .quando = [](const Remessa& r) { return !Carteira61(r); }},
     {.registro = {.campos = kItauMulta, .nome = "multa"},
-     .quando = [](const Remessa& r) { return !Carteira61(r) && T(r).PercentualMulta > 0; }},
+     .quando = [](const Remessa& r) { return T(r).PercentualMulta > 0 && !Carteira61(r); }},
     {.registro = {.campos = kEmailAvalista, .nome = "e-mail e avalista"},
      .quando = [](const Remessa& r) {
-         return !Carteira61(r) && (!T(r).Sacado.Email.empty() || !T(r).Sacado.SacadoAvalista.CNPJCPF.empty());
+         return (!T(r).Sacado.Email.empty() || !T(r).Sacado.SacadoAvalista.CNPJCPF.empty()) && !Carteira61(r);
      }},
 };
 constexpr layout::Registros400 TQkBancoItau::kRegistros400{.header = {.campos = kItauHeader}, .titulo = kItauTitulo};
