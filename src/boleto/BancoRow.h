@@ -55,8 +55,8 @@ enum class CampoBanco { CodigoCedente, Convenio, CodigoTransmissao, Modalidade, 
 struct NecessidadeBanco {
     CampoBanco campo;
     const char* rotulo;
-    // the widest the bank takes; a layout whose rows carry it (`DoCedente`) in fewer places, or the
-    // barcode's free field, takes the fewest of them
+    // the widest the bank itself takes, set only where no marked row carries it; a layout whose rows
+    // carry it (`DoCedente`) in fewer places, or the barcode's free field, takes the fewest of them
     int minimo = 1, maximo = 20;
     bool obrigatorio = true;  // needed: blank or zeros, no boleto or file; else, left empty, the engine's default stands
     bool soExtremos = false;  // exactly `minimo` or exactly `maximo` characters

@@ -2294,18 +2294,24 @@ TEST(BankRules, UnicredESKeepsItsNameAndTheTitleAfterARemittance) {
     EXPECT_THROW(b.GerarRemessa(4), std::runtime_error);
     EXPECT_EQ(b.Cedente().DigitoVerificadorAgenciaConta, "");
     EXPECT_FALSE(std::filesystem::exists(dir / "recusado.rem"));
-    // a beneficiary code longer than its field is refused, never cut
+    // a beneficiary code longer than its CNAB 240 field is refused, never cut; the CNAB 400 header
+    // carries twenty
     b.Cedente().ContaDigito = "6";
     b.Cedente().CodigoCedente = "123456789012345";
     try {
         b.GerarRemessa(5);
         ADD_FAILURE() << "a code of 15 digits";
     } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find("O Código do Cedente da Unicred ES deve ter de 1 a 14 dígitos."),
+        EXPECT_NE(std::string(e.what()).find(
+                      "O Código do Cedente da Unicred ES deve ter de 1 a 14 dígitos na remessa CNAB 240."),
                   std::string::npos)
             << e.what();
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "recusado.rem"));
+    b.LayoutRemessa = TQkLayoutRemessa::c400;
+    b.NomeArqRemessa = "caso400.rem";
+    b.Cedente().CodigoCedente = "12345678901234567890";
+    EXPECT_EQ(qk::test::At(qk::test::CnabRecords(b.GerarRemessa(6))[0], 27, 46), "12345678901234567890");
 }
 
 TEST(BankRules, SantanderPrintsAndWritesWithoutChangingTheTitle) {

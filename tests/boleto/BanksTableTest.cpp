@@ -208,6 +208,32 @@ TEST(BanksTable, TheCheckReadsEachSettingsPlacesFromTheRowsThatCarryIt) {
     }
 }
 
+// A need's maximum is the bank's own limit, never a row's width written a second time: where a marked
+// row carries the setting, the check reads it from there. The maxima a bank keeps by hand, each for
+// a place no marked row declares, are listed here.
+TEST(BanksTable, ANeedsMaximumIsNoWidthOfTheRowsThatCarryIt) {
+    const std::set<std::pair<std::string, CampoBanco>> mantidos = {
+        // its barcode carries seven only in the form a seven-digit convênio writes, unmarked
+        {"Banco do Brasil", CampoBanco::Convenio},
+        // exactly as many as the contract says: a shorter one is refused in the same words
+        {"BRB", CampoBanco::Convenio},
+        {"Caixa Econômica Federal", CampoBanco::CodigoCedente},
+    };
+    for (const BancoRow* row : BancosRegistrados()) {
+        if (!row->make) continue;
+        const FabricaDoLayout& f = *row->make;
+        const LargurasNosRegistros nada{};
+        const LargurasNosRegistros* lugares[] = {&f.registros240, f.tabela400 ? &f.tabela400->larguras : &nada,
+                                                 &f.campoLivre, &f.campoLivreConvenioCurto, &f.boleto};
+        for (const NecessidadeBanco& n : row->necessidades) {
+            if (n.maximo == NecessidadeBanco{}.maximo || mantidos.contains({row->nomeNaTela, n.campo})) continue;
+            for (const LargurasNosRegistros* l : lugares)
+                EXPECT_NE(l->DoCampo(n.campo), n.maximo)
+                    << row->nomeNaTela << ": " << n.rotulo << " keeps the width of a row that carries it";
+        }
+    }
+}
+
 namespace {
 
 // A bank added as the guide says, whose free field carries six account digits: neither its factory

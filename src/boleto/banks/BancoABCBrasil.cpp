@@ -233,7 +233,7 @@ namespace {
 constexpr NecessidadeBanco kNecessidadesABC[] = {
     {.campo = CampoBanco::CodigoTransmissao, .rotulo = "Código de Transmissão", .minimo = 15, .maximo = 20, .soExtremos = true},
     {.campo = CampoBanco::Convenio, .rotulo = "Convênio", .minimo = 1, .maximo = 20},
-    {.campo = CampoBanco::Modalidade, .rotulo = "Modalidade", .minimo = 3, .maximo = 3},
+    {.campo = CampoBanco::Modalidade, .rotulo = "Modalidade", .minimo = 3},
     {.campo = CampoBanco::Operacao, .rotulo = "Operação", .minimo = 7},
 };
 } // namespace

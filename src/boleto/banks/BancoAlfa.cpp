@@ -263,7 +263,7 @@ constexpr auto kAlfaEspecies = std::to_array<EspecieRow>({
 
 // The detail carries the operação as typed at 95-104.
 constexpr NecessidadeBanco kNecessidadesAlfa[] = {
-    {.campo = CampoBanco::Operacao, .rotulo = "Operação", .minimo = 1, .maximo = 10, .obrigatorio = false,
+    {.campo = CampoBanco::Operacao, .rotulo = "Operação", .minimo = 1, .obrigatorio = false,
      .letras = true},
     kCodigoEmpresa400,
 };

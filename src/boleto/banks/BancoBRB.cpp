@@ -169,7 +169,7 @@ constexpr auto kBrbDetalhe400 = std::to_array<RemessaField>({
 namespace {
 // What the bank takes beyond branch and account, as its contract names it.
 constexpr NecessidadeBanco kNecessidadesBRB[] = {
-    {.campo = CampoBanco::Modalidade, .rotulo = "Modalidade", .minimo = 1, .maximo = 1, .obrigatorio = false},
+    {.campo = CampoBanco::Modalidade, .rotulo = "Modalidade", .minimo = 1, .obrigatorio = false},
     {.campo = CampoBanco::Convenio, .rotulo = "Convênio", .minimo = kConvenioBRB, .maximo = kConvenioBRB,
      .obrigatorio = false},
 };

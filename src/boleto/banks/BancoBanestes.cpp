@@ -159,7 +159,7 @@ int DigitoMod11(const std::string& digitos) { return WeightedModulus(digitos, 2,
 namespace {
 // What the bank takes beyond branch and account, as its contract names it.
 constexpr NecessidadeBanco kNecessidadesBanestes[] = {
-    {.campo = CampoBanco::Modalidade, .rotulo = "Modalidade", .minimo = 1, .maximo = 1, .obrigatorio = false},
+    {.campo = CampoBanco::Modalidade, .rotulo = "Modalidade", .minimo = 1, .obrigatorio = false},
 };
 } // namespace
 

@@ -386,7 +386,7 @@ namespace {
 // What the bank takes beyond branch and account, as its contract names it.
 constexpr NecessidadeBanco kNecessidadesBrasil[] = {
     {.campo = CampoBanco::Convenio, .rotulo = "Convênio", .minimo = 4, .maximo = 7},
-    {.campo = CampoBanco::Modalidade, .rotulo = "Variação da Carteira", .minimo = 1, .maximo = 3, .obrigatorio = false},
+    {.campo = CampoBanco::Modalidade, .rotulo = "Variação da Carteira", .minimo = 1, .obrigatorio = false},
 };
 constexpr const char* kCarteirasBrasil[] = {"11", "12", "15", "16", "17", "18", "31", "51"};
 } // namespace

@@ -21,9 +21,6 @@ namespace qk::boleto {
 
 namespace {
 
-// The widest company code the bank takes, the fourteen places its records' rows carry it in.
-constexpr int kCodigoEmpresaRendimento = 14;
-
 using namespace layout::nomes_remessa;
 using layout::RetornoDetalhe;
 using layout::RetornoHeader;
@@ -286,8 +283,7 @@ const layout::RetornoLayout kRendLayout{.length = 400,
                                         .outroBanco = &layout::OutroBancoComEspaco};
 
 constexpr NecessidadeBanco kNecessidadesRendimento[] = {
-    {.campo = CampoBanco::CodigoCedente, .rotulo = "Código do Cedente", .minimo = 1, .maximo = kCodigoEmpresaRendimento,
-     .obrigatorio = false},
+    {.campo = CampoBanco::CodigoCedente, .rotulo = "Código do Cedente", .minimo = 1, .obrigatorio = false},
 };
 
 } // namespace

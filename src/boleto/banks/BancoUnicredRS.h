@@ -47,8 +47,8 @@ protected:
     static CodeTables Tabelas();
 };
 
-// The CNAB 240 headers carry the beneficiary code in the fourteen places of the account block.
+// The beneficiary code of both Unicreds, as wide as the rows of the layout chosen that carry it.
 inline constexpr NecessidadeBanco kCodigoCedenteUnicred{
-    .campo = CampoBanco::CodigoCedente, .rotulo = "Código do Cedente", .minimo = 1, .maximo = 14, .obrigatorio = false};
+    .campo = CampoBanco::CodigoCedente, .rotulo = "Código do Cedente", .minimo = 1, .obrigatorio = false};
 
 } // namespace qk::boleto

@@ -146,7 +146,7 @@ namespace {
 constexpr NecessidadeBanco kNecessidadesBanrisul[] = {
     {.campo = CampoBanco::CodigoCedente, .rotulo = "Código do Beneficiário", .minimo = 9, .maximo = 9},
     // the CNAB 240 headers carry it at 33-45
-    {.campo = CampoBanco::Convenio, .rotulo = "Convênio", .minimo = 1, .maximo = 13, .so240 = true},
+    {.campo = CampoBanco::Convenio, .rotulo = "Convênio", .minimo = 1, .so240 = true},
 };
 } // namespace
 
