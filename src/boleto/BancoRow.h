@@ -101,6 +101,8 @@ struct FabricaDoLayout {
     // what its barcode's free field carries (`kCampoLivre`), in every form of it; the form only a
     // convênio of under seven digits writes; the agency and code its printed boleto carries in places of its own
     LargurasNosRegistros campoLivre = {}, campoLivreConvenioCurto = {}, boleto = {};
+    // what the form only some carteiras write carries (`CampoLivre::porCarteira`), for the bank's own check
+    LargurasNosRegistros campoLivrePorCarteira = {};
 };
 using LayoutFactory = const FabricaDoLayout*;
 

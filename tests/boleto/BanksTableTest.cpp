@@ -400,7 +400,7 @@ TEST(BanksTable, ARowThatCarriesTheAgencyAndTheCodeGivesEachItsOwnPlaces) {
 // The places each bank's barcode carries the beneficiary's agency, account (with its digit where the
 // bank keys them together) and settings in, which the check takes from its free field's rows: the
 // bank's own barcode rule, written here; Banco do Brasil's account only for a convênio of under seven
-// digits, Caixa's agency only on the printed boleto.
+// digits, Caixa's agency only on the printed boleto, Banco da Amazônia's convênio only outside carteira 001.
 TEST(BanksTable, TheCheckReadsTheBarcodesPlacesFromTheFreeFieldsRows) {
     struct Esperado {
         int agencia = 0, conta = 0;
@@ -463,4 +463,10 @@ TEST(BanksTable, TheCheckReadsTheBarcodesPlacesFromTheFreeFieldsRows) {
     EXPECT_EQ(texto(lido(brasil.make->campoLivreConvenioCurto)), texto({4, 8}));
     const BancoRow& caixa = *BancoRowOfNumber(104);
     EXPECT_EQ(texto(lido(caixa.make->boleto)), texto({4, 0}));
+    // Banco da Amazônia's form outside carteira 001 alone carries the convênio, in four places
+    for (const BancoRow* row : BancosRegistrados()) {
+        if (!row->make) continue;
+        const Esperado e = row->numero == 3 ? Esperado{3, 0, false, {0, 4, 0, 0, 0, 0}} : Esperado{};
+        EXPECT_EQ(texto(lido(row->make->campoLivrePorCarteira)), texto(e)) << row->nomeNaTela;
+    }
 }

@@ -196,17 +196,10 @@ constexpr auto kAmazoniaCampoLivre = std::to_array<RemessaField>({
     QK_R_CONST("constante", 25, 1, "8"),
 });
 static_assert(layout::Tiles(kAmazoniaCampoLivre, 25));
-constexpr int kConvenioForaDa001 = layout::LarguraDe(kAmazoniaCampoLivre, layout::DoCedente::Convenio);
-bool Carteira001Amazonia(const std::string& carteira) {
-    const std::string c = Trim(carteira);
-    return !c.empty() && IsDigits(c) && c.size() < 19 && ParseInt(c) == 1;
-}
-// Outside carteira 001 the free field carries the convênio, in its row's places.
-std::optional<RecusaBanco> RecusaConvenioAmazonia(const RemessaDados& r, const PadroesTitulo& padroes) {
-    if (Carteira001Amazonia(padroes.carteira) || DigitosSemZeros(r.CONVENIO).size() <= static_cast<size_t>(kConvenioForaDa001))
-        return std::nullopt;
-    return RecusaBanco{"CONVENIO", "O Convênio do Banco da Amazônia deve ter até " + std::to_string(kConvenioForaDa001) +
-                                       " dígitos fora da carteira 001: o código de barras o leva inteiro."};
+// Every carteira but 001 (its number, however many zeros lead it) writes that form.
+bool ForaDaCarteira001(std::string_view carteira) {
+    const std::string c = Trim(std::string(carteira));
+    return c.empty() || !IsDigits(c) || c.size() >= 19 || ParseInt(c) != 1;
 }
 } // namespace
 
@@ -221,7 +214,20 @@ constexpr layout::Registros240 TQkBancoAmazonia::kRegistros240{
     .trailerArquivo = {layout::cnab240::kFileTrailer, kAmazoniaFileTrailerRows},
 };
 
-constexpr layout::CampoLivre TQkBancoAmazonia::kCampoLivre{.porCarteira = kAmazoniaCampoLivre};
+constexpr layout::CampoLivre TQkBancoAmazonia::kCampoLivre{.porCarteira = kAmazoniaCampoLivre,
+                                                             .daCarteira = &ForaDaCarteira001};
+
+namespace {
+// Outside carteira 001 the free field carries the convênio, in the places the factory read from its row.
+std::optional<RecusaBanco> RecusaConvenioAmazonia(const RemessaDados& r, const PadroesTitulo& padroes) {
+    const int largura = Fabrica<TQkBancoAmazonia>.campoLivrePorCarteira.DoCampo(CampoBanco::Convenio);
+    if (!TQkBancoAmazonia::kCampoLivre.daCarteira(padroes.carteira) ||
+        DigitosSemZeros(r.CONVENIO).size() <= static_cast<size_t>(largura))
+        return std::nullopt;
+    return RecusaBanco{"CONVENIO", "O Convênio do Banco da Amazônia deve ter até " + std::to_string(largura) +
+                                       " dígitos fora da carteira 001: o código de barras o leva inteiro."};
+}
+} // namespace
 
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoAmazonia{
@@ -285,7 +291,7 @@ std::string TQkBancoAmazonia::NossoNumero240(const TQkTitulo& t) {
 
 std::string TQkBancoAmazonia::CampoLivre(const TQkTitulo& t) {
     const TQkCedente& c = Cedente();
-    if (Carteira001(t)) {
+    if (!kCampoLivre.daCarteira(t.Carteira())) {
         // the agency and its digit enter as held: any other length would shift the field
         if (c.Agencia().size() != 3 || !IsDigits(c.Agencia()) || c.AgenciaDigito.size() != 1 || !IsDigits(c.AgenciaDigito))
             throw std::runtime_error(NomeDoTitulo(t) +

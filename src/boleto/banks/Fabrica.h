@@ -347,13 +347,17 @@ template <class Bank>
 concept TemCampoLivre = requires { Bank::kCampoLivre; };
 } // namespace detail
 // The fewest places the free field of `Bank` (its `kCampoLivre`) carries each field of the
-// beneficiary in: `forma` 0 every form it writes, 1 a short convênio's, 2 the printed boleto's.
+// beneficiary in: `forma` 0 every form it writes, 1 a short convênio's, 2 the printed boleto's, 3 the
+// form only some carteiras write.
 template <class Bank>
 constexpr LargurasNosRegistros NoCampoLivre(int forma) {
     LargurasNosRegistros l;
     if constexpr (detail::TemCampoLivre<Bank>) {
+        static_assert(Bank::kCampoLivre.porCarteira.empty() == (Bank::kCampoLivre.daCarteira == nullptr),
+                      "a form only some carteiras write names those carteiras (daCarteira)");
         const CampoLivre& c = Bank::kCampoLivre;
-        const std::span<const RemessaField> formas[] = {c.campos, c.outro, c.nossoNumero, c.convenioCurto, c.boleto};
+        const std::span<const RemessaField> formas[] = {c.campos,        c.outro,  c.nossoNumero,
+                                                        c.convenioCurto, c.boleto, c.porCarteira};
         for (std::size_t i = 0; i < std::size(formas); ++i)
             if (forma == 0 ? i < 3 : i == static_cast<std::size_t>(forma) + 2)
                 for (const RemessaField& f : formas[i]) detail::Menor(l, f);
@@ -386,6 +390,6 @@ template <class Layout>
 constinit const FabricaDoLayout Fabrica{&layout::detail::Constroi<Layout>, layout::NosRegistros240<Layout>(),
                                          layout::detail::TemRegistros240<Layout>, layout::detail::TabelaDe400<Layout>(),
                                          layout::NoCampoLivre<Layout>(0), layout::NoCampoLivre<Layout>(1),
-                                         layout::NoCampoLivre<Layout>(2)};
+                                         layout::NoCampoLivre<Layout>(2), layout::NoCampoLivre<Layout>(3)};
 
 } // namespace qk::boleto

@@ -5,6 +5,7 @@
 #include "boleto/layout/Record.h"
 
 #include <span>
+#include <string_view>
 
 namespace qk::boleto {
 class TQkBancoClass;
@@ -40,9 +41,11 @@ struct CampoLivre {
     std::span<const RemessaField> nossoNumero = {};
     // the printed agency and code, where the boleto carries them in places the free field does not
     std::span<const RemessaField> boleto = {};
-    // a form only some carteiras write: the factory derives no width from it, the bank's own check
-    // (`recusaPropria`) reads its rows' for those carteiras
+    // a form only some carteiras write, and those carteiras: the factory derives its widths apart
+    // (`FabricaDoLayout::campoLivrePorCarteira`), which the bank's own check (`recusaPropria`) reads for
+    // those carteiras, and the bank's free field writes it for the same
     std::span<const RemessaField> porCarteira = {};
+    bool (*daCarteira)(std::string_view carteira) = nullptr;
 };
 
 // The free field of a bank's barcode, written from its rows as a record is: an `Exact` row's value
