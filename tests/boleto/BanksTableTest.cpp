@@ -217,6 +217,7 @@ TEST(BanksTable, ANeedsMaximumIsNoWidthOfTheRowsThatCarryIt) {
         {"Banco do Brasil", CampoBanco::Convenio},
         // exactly as many as the contract says: a shorter one is refused in the same words
         {"BRB", CampoBanco::Convenio},
+        {"Banrisul", CampoBanco::CodigoCedente},
         {"Caixa Econômica Federal", CampoBanco::CodigoCedente},
     };
     for (const BancoRow* row : BancosRegistrados()) {

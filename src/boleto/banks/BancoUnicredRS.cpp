@@ -217,14 +217,7 @@ constexpr auto kUnicredMotivos400 = JuntarLinhas(kMotivosHSBCUnicred400, std::to
     {{K::RetornoRegistroRecusado, "63"}, "63-Entrada para titulo ja cadastrado"},
 }));
 
-// Its CNAB 240 headers carry the code in the fourteen places of the account block, a row that carries
-// the account for other banks and is not marked for the code.
-constexpr NecessidadeBanco kCodigoCedenteUnicredRS = [] {
-    NecessidadeBanco n = kCodigoCedenteUnicred;
-    n.maximo = 14;
-    return n;
-}();
-constexpr NecessidadeBanco kNecessidadesUnicredRS[] = {kConvenioCabecalhos240, kCodigoCedenteUnicredRS};
+constexpr NecessidadeBanco kNecessidadesUnicredRS[] = {kConvenioCabecalhos240, kCodigoCedenteUnicred};
 } // namespace
 
 
