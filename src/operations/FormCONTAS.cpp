@@ -652,14 +652,17 @@ void TFormCONTAS::BTNBOLETOClick() {
     const int id = QRY.FieldByName("ID").AsInteger();
     if (titulo.ContaTemBoleto(id)) throw std::runtime_error("Boleto já foi emitido!");
     const int idBanco = static_cast<int>(bank.AsInt64());
-    // the title is prepared first: the boleto's and the file's check of it, its bank's settings and the
-    // remittance's refuses it before the remittance is opened or its number raised
-    titulo.InserirTituloDaConta(idBanco, 0, QRY.FieldByName("ID_PESSOA").AsInteger(), id,
-                                QRY.FieldByName("DATA_EMISSAO").AsDateTime(),
-                                QRY.FieldByName("DATA_VENCIMENTO").AsDateTime(),
-                                MoneyOf(QRY, "VALOR_CONTA"), QRY.FieldByName("FATURA").AsString());
-    const int idRemessa = remessa.GetOpenRemessa(
-        idBanco, [&](const boleto::RemessaDados& dados) { remessa.Engine.ChecaTitulo(dados, titulo.QRY); });
+    // the title is made of the bank's row the remittance is opened with (a new one's, the row its
+    // number's raise holds) and checked before that opening is committed: the boleto's and the file's
+    // check of it, its bank's settings and the remittance's refuses it with no remittance opened nor
+    // its number raised
+    const int idRemessa = remessa.GetOpenRemessa(idBanco, [&](const boleto::RemessaDados& dados, const db::Dataset& row) {
+        titulo.InserirTituloDaConta(idBanco, 0, QRY.FieldByName("ID_PESSOA").AsInteger(), id,
+                                    QRY.FieldByName("DATA_EMISSAO").AsDateTime(),
+                                    QRY.FieldByName("DATA_VENCIMENTO").AsDateTime(), MoneyOf(QRY, "VALOR_CONTA"),
+                                    QRY.FieldByName("FATURA").AsString(), &row);
+        remessa.Engine.ChecaTitulo(dados, titulo.QRY);
+    });
     titulo.QRY.FieldByName("ID_REMESSA").SetAsInteger(idRemessa);
     if (titulo.ShowModal() == ui::ModalResult::Ok && titulo.QRY.State() == db::DatasetState::Insert)
         registry::PostAndApply(titulo.QRY);

@@ -112,12 +112,13 @@ BoletoRemessaEngine::BoletoRemessaEngine(app::TDM& dm) : dm_(dm), QRYAUX(dm.CONE
     QkBoletoFCFortes1.PastaAplicacao = fs::path(dm_.BasePath);
 }
 
-OpenRemittance BoletoRemessaEngine::GetOpenRemessa(int idBanco, const std::function<void(const RemessaDados&)>& check) {
+OpenRemittance BoletoRemessaEngine::GetOpenRemessa(int idBanco, const RemittanceCheck& check) {
+    db::Query bank(dm_.CONEXAO, dm_.Trans, "QRYBANCO", "BoletoRemessa");
     auto checked = [&](const OpenRemittance& o) {
         if (!check) return o;
         db::Query row(dm_.CONEXAO, dm_.Trans, "QRYREMESSA", "BoletoRemessa");
         Reopen(row, {"SELECT * FROM BOLETO_REMESSA", "WHERE ID = :ID"}, {{"ID", db::Value(int64_t(o.Id))}});
-        check(DadosDaRemessa(row));
+        check(DadosDaRemessa(row, bank, BankColumnsForATitle(false)), bank);
         return o;
     };
     auto open = [&]() -> std::optional<OpenRemittance> {
@@ -138,14 +139,14 @@ OpenRemittance BoletoRemessaEngine::GetOpenRemessa(int idBanco, const std::funct
     // the raise waited for any station opening this bank's remittance: one it
     // opened meanwhile is the one to use, and this raise is undone
     if (auto found = open()) return checked(*found);
-    // the row the raise holds, read once: what the remittance copies is what the check sees
-    Reopen(QRYAUX, {"SELECT ULTIMO_NUMERO_REMESSA, " + AllBankSettingsColumns(), "FROM BANCO", "WHERE ID = :ID"},
+    // the row the raise holds, read once: what the remittance copies is what the check and a title
+    // made with it see
+    Reopen(bank, {"SELECT ULTIMO_NUMERO_REMESSA, " + BankColumnsForATitle(true), "FROM BANCO", "WHERE ID = :ID"},
            {{"ID", db::Value(int64_t(idBanco))}});
-    if (QRYAUX.IsEmpty()) throw std::runtime_error("Banco não encontrado!");
+    if (bank.IsEmpty()) throw std::runtime_error("Banco não encontrado!");
     RemessaDados dados;
-    AllBankSettingsFromRow(dados, QRYAUX);
-    OpenRemittance made{dm_.NextId("BOLETO_REMESSA", 1), true, QRYAUX.FieldByName("ULTIMO_NUMERO_REMESSA").AsString()};
-    QRYAUX.Close();
+    AllBankSettingsFromRow(dados, bank);
+    OpenRemittance made{dm_.NextId("BOLETO_REMESSA", 1), true, bank.FieldByName("ULTIMO_NUMERO_REMESSA").AsString()};
     auto& user = dm_.QRYUSUARIO;
     for (const ColunaDaRemessa& c : kColunasDaRemessa)
         if (c.empresa && user.Active() && !user.IsEmpty()) dados.*c.dado = user.FieldByName(c.empresa).AsString();
@@ -165,21 +166,25 @@ OpenRemittance BoletoRemessaEngine::GetOpenRemessa(int idBanco, const std::funct
     registry::Params params = {{"ID", db::Value(int64_t(made.Id))}, {"ID_BANCO", db::Value(int64_t(idBanco))}};
     for (const auto& [c, v] : values) params.emplace_back(c, v.empty() ? db::Value() : db::Value(v));
     Execute(QRYAUX, {"INSERT INTO BOLETO_REMESSA (" + columns + ")", "VALUES (" + marks + ")"}, params);
-    if (check) check(dados);
+    if (check) check(dados, bank);
     work.Commit();
     return made;
 }
 
-RemessaDados BoletoRemessaEngine::DadosDaRemessa(const db::Dataset& remessa) {
+RemessaDados BoletoRemessaEngine::DadosDaRemessa(const db::Dataset& remessa, db::Query& bank,
+                                                 const std::string& columns) {
     RemessaDados dados = RemessaFromRow(remessa);
-    Reopen(QRYAUX, {"SELECT " + BankSettingsColumns(), "FROM BANCO", "WHERE ID = :ID"},
+    Reopen(bank, {"SELECT " + columns, "FROM BANCO", "WHERE ID = :ID"},
            {{"ID", db::Value(int64_t(remessa.FieldByName("ID_BANCO").AsInteger()))}});
-    if (!QRYAUX.IsEmpty()) BankSettingsFromRow(dados, QRYAUX);
-    QRYAUX.Close();
+    if (!bank.IsEmpty()) BankSettingsFromRow(dados, bank);
     return dados;
 }
 
-void BoletoRemessaEngine::Configure(const db::Dataset& remessa) { Configure(DadosDaRemessa(remessa)); }
+void BoletoRemessaEngine::Configure(const db::Dataset& remessa) {
+    const RemessaDados dados = DadosDaRemessa(remessa, QRYAUX, BankSettingsColumns());
+    QRYAUX.Close();
+    Configure(dados);
+}
 
 void BoletoRemessaEngine::Configure(const RemessaDados& dados) {
     QkBoletoFCFortes1.LayOut = TQkBolLayOut::lPadrao;

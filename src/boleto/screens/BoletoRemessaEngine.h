@@ -83,10 +83,12 @@ public:
 
     // The bank's open remittance; a new one, with the bank's remittance
     // number raised, when it has none. Committed. `check`, when given, is shown
-    // the remittance's data first (a new one's as read from the bank row its
-    // raise holds): what it throws leaves no remittance opened and the number
-    // where it was.
-    OpenRemittance GetOpenRemessa(int idBanco, const std::function<void(const RemessaDados&)>& check = {});
+    // the remittance's data and its bank's row first, read once (a new one's
+    // the row its raise holds), with the columns a title of it takes
+    // (`BankColumnsForATitle`): what it throws leaves no remittance opened and
+    // the number where it was.
+    using RemittanceCheck = std::function<void(const RemessaDados&, const db::Dataset& bank)>;
+    OpenRemittance GetOpenRemessa(int idBanco, const RemittanceCheck& check = {});
     // What the boleto and the file of the remittance refuse in a title, its
     // bank's settings and the remittance's, before anything is printed or written.
     void ChecaTitulo(const RemessaDados& remessa, const db::Dataset& title);
@@ -140,8 +142,9 @@ public:
     TQkBoletoFCFortes QkBoletoFCFortes1;
 
 private:
-    // The remittance row's data with the settings its bank's row holds now.
-    RemessaDados DadosDaRemessa(const db::Dataset& remessa);
+    // The remittance row's data with the settings its bank's row holds now, read into `bank` with
+    // `columns`.
+    RemessaDados DadosDaRemessa(const db::Dataset& remessa, db::Query& bank, const std::string& columns);
     // The component set for the remittance row, its titles cleared.
     void Configure(const db::Dataset& remessa);
     void Configure(const RemessaDados& dados);

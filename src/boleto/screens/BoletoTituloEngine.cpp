@@ -5,6 +5,7 @@
 #include "boleto/Boleto.h"
 #include "boleto/RemessaDados.h"
 #include "boleto/screens/BoletoRemessaEngine.h"
+#include "boleto/screens/CadastroBanco.h"
 #include "platform/db/EngineErrors.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
@@ -29,18 +30,16 @@ BoletoTituloEngine::BoletoTituloEngine(app::TDM& dm)
     : dm_(dm), QRYAUX(dm.CONEXAO, dm.Trans, "QRYAUX", "BoletoTitulo") {}
 
 void BoletoTituloEngine::BankDefaults(db::Dataset& row, const db::Dataset& bank) {
-    auto copy = [&](const char* to, const char* from) { row.FieldByName(to).SetValue(bank.FieldByName(from).GetValue()); };
-    copy("FRASE_OBS", "FRASE_OBS");
-    copy("MENSAGEM", "FRASE_OBS");
-    for (const char* c : {"PERC_MULTA", "PERC_JUROS_MES", "PERC_DESCONTO_VENCIMENTO"})
-        row.FieldByName(c).SetAsFloat(Money::FromDouble(bank.FieldByName(c).AsFloat()).ToDouble());
-    copy("PROTESTAR", "PROTESTAR");
-    // A title needs both day counts and no screen sets the fine's on the
-    // bank: a bank without them counts from the due date itself.
-    for (const char* c : {"QTDE_DIAS_PROTESTO", "QTDE_DIAS_MULTA"})
-        row.FieldByName(c).SetAsInteger(bank.FieldByName(c).AsInteger());
-    for (const ColunaDoPadrao& c : kPadroesDoBanco) copy(c.titulo, c.banco);
-    copy("CODIGO_ACEITE", "CODIGO_ACEITE");
+    for (const PadraoDoTitulo& p : kPadroesDoTitulo) {
+        const db::Field& from = bank.FieldByName(p.banco);
+        db::Field& to = row.FieldByName(p.titulo);
+        switch (p.como) {
+            case ComoPadrao::Valor: to.SetValue(from.GetValue()); break;
+            case ComoPadrao::Percentual: to.SetAsFloat(Money::FromDouble(from.AsFloat()).ToDouble()); break;
+            case ComoPadrao::Dias: to.SetAsInteger(from.AsInteger()); break;
+        }
+    }
+    for (const ColunaDoPadrao& c : kPadroesDoBanco) row.FieldByName(c.titulo).SetValue(bank.FieldByName(c.banco).GetValue());
     bacen_ = TrimmedText(bank, "CODIGO_BACEN");
 }
 
@@ -113,9 +112,14 @@ void BoletoTituloEngine::TitleFromAccount(db::Dataset& row, const ContaDoTitulo&
         QRYAUX.Close();
     }
     bacen_.clear();
-    Reopen(QRYAUX, {"SELECT * FROM BANCO", "WHERE ID = :ID"}, {{"ID", Int(conta.IdBanco)}});
-    if (!QRYAUX.IsEmpty()) BankDefaults(row, QRYAUX);
-    QRYAUX.Close();
+    if (conta.Banco) {
+        if (!conta.Banco->IsEmpty()) BankDefaults(row, *conta.Banco);
+    } else {
+        Reopen(QRYAUX, {"SELECT " + BankColumnsForATitle(false), "FROM BANCO", "WHERE ID = :ID"},
+               {{"ID", Int(conta.IdBanco)}});
+        if (!QRYAUX.IsEmpty()) BankDefaults(row, QRYAUX);
+        QRYAUX.Close();
+    }
 
     row.FieldByName("DATA_DOCUMENTO").SetAsDateTime(conta.DataDocumento);
     row.FieldByName("DATA_VENCIMENTO").SetAsDateTime(conta.DataVencimento);

@@ -33,6 +33,8 @@ struct ContaDoTitulo {
     DateTime DataVencimento;
     Money Valor;
     std::string Fatura;
+    // the bank's row as its remittance was opened with it (`BankColumnsForATitle`), else read by IdBanco
+    const db::Dataset* Banco = nullptr;
 };
 
 class BoletoTituloEngine {

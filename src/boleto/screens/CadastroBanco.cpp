@@ -1,13 +1,26 @@
 #include "boleto/screens/CadastroBanco.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "platform/text/Strings.h"
+
 namespace qk::boleto {
 
 namespace {
+// A SELECT's list of columns, each once.
+struct Colunas {
+    std::vector<std::string> nomes;
+    void Mais(const char* coluna) {
+        if (std::ranges::find(nomes, coluna) == nomes.end()) nomes.emplace_back(coluna);
+    }
+    std::string Lista() const { return Join(nomes, ", "); }
+};
 // The BANCO columns of the declared settings, those the remittance copies too when `copiadas`.
-std::string Colunas(bool copiadas) {
-    std::string colunas;
+Colunas DosAjustes(bool copiadas) {
+    Colunas colunas;
     for (const ColunaDaRemessa& c : kColunasDaRemessa)
-        if (c.banco && (copiadas || !c.remessa)) colunas += (colunas.empty() ? "" : ", ") + std::string(c.banco);
+        if (c.banco && (copiadas || !c.remessa)) colunas.Mais(c.banco);
     return colunas;
 }
 }  // namespace
@@ -17,13 +30,19 @@ void BankSettingsFromRow(RemessaDados& r, const db::Dataset& banco) {
         if (c.banco && !c.remessa) r.*c.dado = Text(banco, c.banco);
 }
 
-std::string BankSettingsColumns() { return Colunas(false); }
+std::string BankSettingsColumns() { return DosAjustes(false).Lista(); }
 
 void AllBankSettingsFromRow(RemessaDados& r, const db::Dataset& banco) {
     for (const ColunaDaRemessa& c : kColunasDaRemessa)
         if (c.banco) r.*c.dado = Text(banco, c.banco);
 }
 
-std::string AllBankSettingsColumns() { return Colunas(true); }
+std::string BankColumnsForATitle(bool copiadas) {
+    Colunas colunas = DosAjustes(copiadas);
+    for (const PadraoDoTitulo& p : kPadroesDoTitulo) colunas.Mais(p.banco);
+    for (const ColunaDoPadrao& p : kPadroesDoBanco) colunas.Mais(p.banco);
+    colunas.Mais("CODIGO_BACEN");
+    return colunas.Lista();
+}
 
 }  // namespace qk::boleto

@@ -225,7 +225,7 @@ void TFormBoletoRemessa::BTNINCLUSAOClick() {
     GetOpenRemessa(static_cast<int>(bank.AsInt64()));
 }
 
-int TFormBoletoRemessa::GetOpenRemessa(int idBanco, const std::function<void(const RemessaDados&)>& check) {
+int TFormBoletoRemessa::GetOpenRemessa(int idBanco, const BoletoRemessaEngine::RemittanceCheck& check) {
     const OpenRemittance open = Engine.GetOpenRemessa(idBanco, check);
     Reopen(QRY, {"SELECT * FROM BOLETO_REMESSA", "WHERE SITUACAO = 'A'", "AND ID_BANCO = :IDBANCO"},
            {{"IDBANCO", db::Value(int64_t(idBanco))}});

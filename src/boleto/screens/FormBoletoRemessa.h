@@ -44,7 +44,7 @@ public:
 
     // The bank's open remittance, created (and announced) when it has none;
     // the list then shows it alone. `check` as the engine's.
-    int GetOpenRemessa(int idBanco, const std::function<void(const RemessaDados&)>& check = {});
+    int GetOpenRemessa(int idBanco, const BoletoRemessaEngine::RemittanceCheck& check = {});
     // The PDF of a note's active boletos: its name in fileName, which stays as
     // passed when the note has none.
     void GerarPDFBoletosNFe(const std::string& nfeChave, std::string& fileName);

@@ -201,7 +201,7 @@ bool TFormBoletoTitulo::ContaTemBoleto(int idConta) { return Engine.ContaTemBole
 
 void TFormBoletoTitulo::InserirTituloDaConta(int idBanco, int idRemessa, int idPessoa, int idConta,
                                              DateTime dataDocumento, DateTime dataVencimento, Money valor,
-                                             const std::string& fatura) {
+                                             const std::string& fatura, const db::Dataset* banco) {
     StartSingleInsert();
     if (QRY.State() != db::DatasetState::Insert) {
         QRY.Append();
@@ -215,7 +215,8 @@ void TFormBoletoTitulo::InserirTituloDaConta(int idBanco, int idRemessa, int idP
                                   .DataDocumento = dataDocumento,
                                   .DataVencimento = dataVencimento,
                                   .Valor = valor,
-                                  .Fatura = fatura});
+                                  .Fatura = fatura,
+                                  .Banco = banco});
 }
 
 }  // namespace qk::boleto

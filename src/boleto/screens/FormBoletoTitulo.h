@@ -26,9 +26,11 @@ public:
     void BTNBUSCAPESSOA1Click();
 
     bool ContaTemBoleto(int idConta);
-    // A new title of the account for the user to review and save.
+    // A new title of the account for the user to review and save; its bank's defaults from `banco`
+    // where given (the row its remittance was opened with), else from the bank's row read now.
     void InserirTituloDaConta(int idBanco, int idRemessa, int idPessoa, int idConta, DateTime dataDocumento,
-                              DateTime dataVencimento, Money valor, const std::string& fatura);
+                              DateTime dataVencimento, Money valor, const std::string& fatura,
+                              const db::Dataset* banco = nullptr);
 
     int IdRemessa() const { return FIdRemessa; }
 
