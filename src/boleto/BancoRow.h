@@ -72,12 +72,12 @@ inline constexpr NecessidadeBanco kConvenioCabecalhos240{
 // The company code of a bank whose CNAB 400 header (27-46) and CNAB 240 headers (33-52) carry one
 // contract value: the beneficiary code, which the CNAB 240 files need; CNAB 400 writes the account without it.
 inline constexpr NecessidadeBanco kCodigoEmpresa{
-    .campo = CampoBanco::CodigoCedente, .rotulo = "Código da Empresa", .minimo = 1, .maximo = 20, .so240 = true};
+    .campo = CampoBanco::CodigoCedente, .rotulo = "Código da Empresa", .minimo = 1, .so240 = true};
 
 // The company code of a bank whose CNAB 400 header (27-46) writes the beneficiary code and whose return
 // is checked against it; left blank, the account stands for it.
 inline constexpr NecessidadeBanco kCodigoEmpresa400{
-    .campo = CampoBanco::CodigoCedente, .rotulo = "Código da Empresa", .minimo = 1, .maximo = 20, .obrigatorio = false};
+    .campo = CampoBanco::CodigoCedente, .rotulo = "Código da Empresa", .minimo = 1, .obrigatorio = false};
 inline constexpr NecessidadeBanco kSoCodigoEmpresa400[] = {kCodigoEmpresa400};
 
 // The fewest places a layout's records carry the beneficiary's account and agency in, read from

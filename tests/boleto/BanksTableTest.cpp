@@ -213,7 +213,8 @@ TEST(BanksTable, TheCheckReadsEachSettingsPlacesFromTheRowsThatCarryIt) {
 // a place no marked row declares, are listed here.
 TEST(BanksTable, ANeedsMaximumIsNoWidthOfTheRowsThatCarryIt) {
     const std::set<std::pair<std::string, CampoBanco>> mantidos = {
-        // its barcode carries seven only in the form a seven-digit convênio writes, unmarked
+        // its barcode carries seven, inside the nosso número of the form a seven-digit convênio
+        // writes, in no marked row; its CNAB 240 headers would take nine
         {"Banco do Brasil", CampoBanco::Convenio},
         // exactly as many as the contract says: a shorter one is refused in the same words
         {"BRB", CampoBanco::Convenio},

@@ -232,7 +232,7 @@ namespace {
 // What the bank takes beyond branch and account, as its contract names it.
 constexpr NecessidadeBanco kNecessidadesABC[] = {
     {.campo = CampoBanco::CodigoTransmissao, .rotulo = "Código de Transmissão", .minimo = 15, .maximo = 20, .soExtremos = true},
-    {.campo = CampoBanco::Convenio, .rotulo = "Convênio", .minimo = 1, .maximo = 20},
+    {.campo = CampoBanco::Convenio, .rotulo = "Convênio", .minimo = 1},
     {.campo = CampoBanco::Modalidade, .rotulo = "Modalidade", .minimo = 3},
     {.campo = CampoBanco::Operacao, .rotulo = "Operação", .minimo = 7},
 };

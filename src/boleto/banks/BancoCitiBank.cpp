@@ -104,7 +104,7 @@ constexpr layout::CampoLivre TQkBancoCitiBank::kCampoLivre{kCitiCampoLivre};
 constexpr EspecieRow kCitiEspecies240[] = {{"DM", "03"}, {"DMI", "03"}};
 // The CNAB 240 headers and the CNAB 400 return's header carry it; left blank, the account stands for it.
 constexpr NecessidadeBanco kNecessidadesCiti[] = {
-    {.campo = CampoBanco::CodigoCedente, .rotulo = "Código do Cedente", .minimo = 1, .maximo = 20, .obrigatorio = false},
+    {.campo = CampoBanco::CodigoCedente, .rotulo = "Código do Cedente", .minimo = 1, .obrigatorio = false},
 };
 
 // Segment P's discount date.

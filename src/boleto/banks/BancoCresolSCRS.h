@@ -11,7 +11,7 @@ extern const EspecieRow kCresolEspecies[14];
 
 // What the beneficiary of Cresol SC/RS and Cresol needs beyond branch and account.
 inline constexpr NecessidadeBanco kNecessidadesCresol[] = {
-    {.campo = CampoBanco::Convenio, .rotulo = "Convênio", .minimo = 1, .maximo = 20},
+    {.campo = CampoBanco::Convenio, .rotulo = "Convênio", .minimo = 1},
 };
 
 // Cresol SC/RS: collects through Bradesco (bank 237, correspondent 133) with

@@ -180,7 +180,7 @@ constexpr auto kSafraEspecies400 = std::to_array<EspecieRow>({
 
 // The CNAB 240 headers and the CNAB 400 return's header carry it; left blank, the account stands for it.
 constexpr NecessidadeBanco kNecessidadesSafra[] = {
-    {.campo = CampoBanco::CodigoCedente, .rotulo = "Código do Beneficiário", .minimo = 1, .maximo = 20,
+    {.campo = CampoBanco::CodigoCedente, .rotulo = "Código do Beneficiário", .minimo = 1,
      .obrigatorio = false},
 };
 
