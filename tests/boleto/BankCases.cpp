@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <stdexcept>
 
 namespace qk::test::banks {
 
@@ -232,8 +233,11 @@ std::filesystem::path RetornoAlterado(const std::filesystem::path& fixture, cons
 
 std::span<const BankCase> Banks() { return kBanks; }
 
+// A bank left out of kBanks fails the test that asks it, naming the bank, instead of ending the program.
 const BankCase& BankOf(int numero) {
-    return *std::find_if(std::begin(kBanks), std::end(kBanks), [&](const BankCase& k) { return k.numero == numero; });
+    const auto it = std::find_if(std::begin(kBanks), std::end(kBanks), [&](const BankCase& k) { return k.numero == numero; });
+    if (it == std::end(kBanks)) throw std::logic_error("bank " + std::to_string(numero) + " has no row in kBanks");
+    return *it;
 }
 
 void SetUpBank(TQkBoleto& b, int numero) {
