@@ -216,6 +216,13 @@ bool MesmaInscricao(std::string_view arquivo, std::string_view cedente) {
     return PadLeft(a, static_cast<int>(n), '0') == PadLeft(c, static_cast<int>(n), '0');
 }
 
+bool MesmoCodigo(std::string_view arquivo, std::string_view cedente) {
+    const std::string a = Trim(arquivo), c = Trim(cedente);
+    if (a.empty()) return false;
+    if (IsDigits(a) && IsDigits(c)) return DigitosSemZeros(a) == DigitosSemZeros(c);
+    return PadLeft(c, Utf8Length(a), '0') == a;
+}
+
 std::string OutroBancoComEspaco(const TQkBancoClass& banco, const std::string& arquivo) {
     return arquivo + " não é um arquivo de retorno do " + banco.Nome;
 }
@@ -324,7 +331,7 @@ void Cedente400(TQkBancoClass& banco, const RetornoHeader& h, std::string_view l
     const std::string conta = levaConta ? Trim(detail::TextOf(detail::Cut(linha2, 30, tc))) : "";
     const std::string_view tipo = detail::Cut(linha2, 2, 2);
     banco.ConferirDadosRetorno({agencia, conta, false, {}});
-    if (!boleto.LeCedenteRetorno && h.codigoEmpresa != PadLeft(banco.Cedente().CodigoCedente, 20, '0'))
+    if (!boleto.LeCedenteRetorno && !MesmoCodigo(h.codigoEmpresa, banco.Cedente().CodigoCedente))
         throw std::runtime_error("Código da Empresa do arquivo inválido");
     if (!boleto.LeCedenteRetorno) return;
     novo.SetTipoInscricao(Pessoa(tipo) ? TQkPessoaCedente::pFisica : TQkPessoaCedente::pJuridica);

@@ -1201,6 +1201,41 @@ TEST(BankRules, AlfaReadsItsReturnWithAFourDigitBranchAndGivesItsFiveBack) {
     EXPECT_EQ(b.Banco().Layout().CodOcorrenciaRemessaToTipo(1), OK::RemessaRegistrar);
 }
 
+// A return's header names the company by its code zero-filled to the file's places: the beneficiary's code
+// is the same number whatever its leading zeros (Safra's form takes twenty places, its return carries fourteen),
+// and a longer code is another company's, never its first places.
+TEST(BankReturns, TheCompanyCodeOfAReturnIsTheBeneficiarysWhateverItsLeadingZeros) {
+    const struct {
+        int numero;
+        const char* codigo;
+        const char* recusa; // empty: the file is read
+    } casos[] = {
+        // the files' code is 123456789 in fourteen places
+        {422, "000000123456789", ""},
+        {422, "00000000000123456789", ""},
+        {422, "1123456789", "Código da Empresa do arquivo inválido"},
+        {633, "000000123456789", ""},
+        {633, "1123456789", "Código da Empresa do arquivo inválido."},
+        {136, "000000123456789", ""},
+        {136, "000001234567891", "Código da Empresa do arquivo inválido"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::to_string(c.numero) + " " + c.codigo);
+        TQkBoleto b;
+        SetUpBank(b, c.numero);
+        b.Cedente().CodigoCedente = c.codigo;
+        std::string recusa;
+        try {
+            b.LerRetorno(BankDir(c.numero) / "retorno.ret");
+        } catch (const std::runtime_error& e) {
+            recusa = e.what();
+        }
+        EXPECT_EQ(recusa, c.recusa);
+        EXPECT_EQ(b.ListadeBoletos().empty(), *c.recusa != 0);
+        EXPECT_EQ(b.Cedente().CodigoCedente, c.codigo);
+    }
+}
+
 TEST(BankRules, RendimentoReadsItsReasonsAndRefusesAnotherCompanysReturn) {
     TQkBoleto b;
     b.Banco().SetTipoCobranca(TipoCobrancaFromBankNumber(633));

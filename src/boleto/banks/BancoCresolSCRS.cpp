@@ -320,7 +320,7 @@ void CedenteCresolSCRS(TQkBancoClass& banco, const layout::RetornoHeader& h, std
     const std::string agencia = Trim(TextOf(Cut(linha2, 25, banco.TamanhoAgencia)));
     const std::string conta = Trim(TextOf(Cut(linha2, 30, banco.TamanhoConta)));
     if (!semDetalhes) banco.ConferirDadosRetorno({agencia, conta, false, {}});
-    if (!boleto.LeCedenteRetorno && h.codigoEmpresa != ZerosAEsquerda(OnlyDigits(banco.Cedente().Convenio), 20))
+    if (!boleto.LeCedenteRetorno && !layout::MesmoCodigo(h.codigoEmpresa, OnlyDigits(banco.Cedente().Convenio)))
         throw std::runtime_error("Código da Empresa do arquivo inválido");
     if (semDetalhes) {
         if (boleto.LeCedenteRetorno) novo.Nome = h.nomeEmpresa;

@@ -185,7 +185,7 @@ void CedenteDaycoval(TQkBancoClass& banco, const layout::RetornoHeader& h, std::
     using layout::detail::Cut;
     const std::string_view tipo = Cut(linha2, 2, 2);
     const bool pessoa = layout::Pessoa(tipo);
-    if (!banco.Boleto().LeCedenteRetorno && h.codigoEmpresa != PadLeft(banco.Cedente().CodigoCedente, 20, '0'))
+    if (!banco.Boleto().LeCedenteRetorno && !layout::MesmoCodigo(h.codigoEmpresa, banco.Cedente().CodigoCedente))
         throw std::runtime_error("Código da Empresa do arquivo inválido.");
     novo.SetTipoInscricao(pessoa ? TQkPessoaCedente::pFisica : TQkPessoaCedente::pJuridica);
     if (!banco.Boleto().LeCedenteRetorno) return;

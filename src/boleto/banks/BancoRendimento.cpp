@@ -258,7 +258,7 @@ void RendCedente(TQkBancoClass& banco, const RetornoHeader& h, std::string_view 
     const std::string documento =
         Trim(detail::TextOf(fisica ? detail::Cut(linha2, 7, 11) : detail::Cut(linha2, 4, 14)));
     const bool leCedente = banco.Boleto().LeCedenteRetorno;
-    if (!leCedente && h.codigoEmpresa != ZerosAEsquerda(novo.CodigoCedente, 14))
+    if (!leCedente && !layout::MesmoCodigo(h.codigoEmpresa, novo.CodigoCedente))
         throw std::runtime_error("Código da Empresa do arquivo inválido.");
     if (!leCedente) return;
     novo.SetTipoInscricao(fisica ? TQkPessoaCedente::pFisica : TQkPessoaCedente::pJuridica);

@@ -62,7 +62,7 @@ void SafraCedente400(TQkBancoClass& banco, const RetornoHeader& h, std::string_v
     const std::string conta = Trim(layout::detail::CutText(linha2, 23, banco.TamanhoConta));
     banco.ConferirDadosRetorno({agencia, conta, false, {}});
     const bool leCedente = banco.Boleto().LeCedenteRetorno;
-    if (!leCedente && h.codigoEmpresa != PadLeft(banco.Cedente().CodigoCedente, 14, '0'))
+    if (!leCedente && !layout::MesmoCodigo(h.codigoEmpresa, banco.Cedente().CodigoCedente))
         throw std::runtime_error("Código da Empresa do arquivo inválido");
     if (!leCedente) return;
     novo.SetTipoInscricao(layout::CodigoNumerico("tipo de inscrição", layout::detail::CutText(linha2, 2, 2)) == 1 ? TQkPessoaCedente::pFisica

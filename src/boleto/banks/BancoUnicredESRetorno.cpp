@@ -68,7 +68,7 @@ void UnicredESCedente(TQkBancoClass& banco, const RetornoHeader& h, std::string_
     const std::string agencia = Trim(TextOf(Cut(linha2, 18, banco.TamanhoAgencia)));
     const std::string conta = Trim(TextOf(Cut(linha2, 23, 8)));
     if (!semDetalhes) banco.ConferirDadosRetorno({agencia, conta, false, {}});
-    if (!boleto.LeCedenteRetorno && ZerosAEsquerda(banco.Cedente().CodigoCedente, 14) != h.codigoEmpresa)
+    if (!boleto.LeCedenteRetorno && !layout::MesmoCodigo(h.codigoEmpresa, banco.Cedente().CodigoCedente))
         throw std::runtime_error("Código da Empresa do arquivo inválido");
     if (semDetalhes) {
         if (boleto.LeCedenteRetorno) {

@@ -142,6 +142,10 @@ int NumeroOuZero(std::string_view s);
 // A return's CNPJ or CPF and the beneficiary's are the same document: their
 // digits compared zero-filled, as a file writes an eleven-digit CPF in fourteen.
 bool MesmaInscricao(std::string_view arquivo, std::string_view cedente);
+// A return header's company code (or convênio) is the beneficiary's: the same number, leading zeros aside,
+// as the file zero-fills it to its places whatever the beneficiary typed; else the beneficiary's zero-filled
+// to the file's places. A file without one names no beneficiary.
+bool MesmoCodigo(std::string_view arquivo, std::string_view cedente);
 // The refusal of another bank's file as most banks word it: the file's name, a space and the words.
 std::string OutroBancoComEspaco(const TQkBancoClass& banco, const std::string& arquivo);
 // The file's name in quotes and the bank's name in capitals.
