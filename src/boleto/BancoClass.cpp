@@ -78,7 +78,11 @@ std::string Trecho(std::string_view s, size_t inicio, size_t n) {
 
 std::string ZerosAEsquerda(std::string_view s, size_t n) {
     const size_t len = Caracteres(s);
-    return len >= n ? Trecho(s, 0, n) : std::string(n - len, '0') + std::string(s);
+    if (len == n) return std::string(s);
+    if (len > n) return Trecho(s, 0, n);
+    std::string out(n - len, '0');
+    out.append(s);
+    return out;
 }
 std::string DigitosSemZeros(std::string_view s) {
     const std::string d = OnlyDigits(s);
@@ -511,11 +515,12 @@ namespace {
 // A contract value zero-filled to `largura`; one whose significant characters do not fit is refused.
 std::string ValorInteiro(const TQkBancoClass& banco, const std::string& valor, size_t largura, const char* nome,
                          const char* oQue, std::string_view onde) {
-    const std::string v = Trim(valor);
+    // read in place: a title's records write it once each
+    const std::string_view v = TrimView(valor);
     const size_t nz = v.find_first_not_of('0');
-    const std::string significativo = nz == std::string::npos ? std::string() : v.substr(nz);
+    const std::string_view significativo = nz == std::string_view::npos ? std::string_view() : v.substr(nz);
     if (static_cast<size_t>(Utf8Length(significativo)) <= largura) return ZerosAEsquerda(significativo, largura);
-    throw std::runtime_error(std::string(nome) + " " + v + " " + DoBanco(banco.Row()) + " não cabe " +
+    throw std::runtime_error(std::string(nome) + " " + std::string(v) + " " + DoBanco(banco.Row()) + " não cabe " +
                              std::string(onde) + ": " + oQue + " deve ter até " + std::to_string(largura) + " dígitos.");
 }
 } // namespace
