@@ -214,12 +214,16 @@ std::optional<RecusaBanco> RecusaDaConta(const BancoRow& banco, const RemessaDad
                                            "."};
         // the layout's records may carry fewer than the bank takes: the narrowest row that carries it
         NecessidadeBanco aqui = n;
-        if (n.campo == CampoBanco::CodigoCedente && larguraCodigo > aqui.maximo) aqui.maximo = larguraCodigo;
         const Maximo noLayout = MaximoNoLayout(*row, n, escreve240);
-        const bool limiteDoLayout = noLayout.doLayout;
+        bool limiteDoLayout = noLayout.doLayout;
         if (noLayout.largura < n.maximo) {
             aqui.maximo = noLayout.largura;
             if (aqui.soExtremos && aqui.maximo <= aqui.minimo) aqui.minimo = aqui.maximo;
+        }
+        // a layout version whose barcode and records carry the code in more places takes that many
+        if (n.campo == CampoBanco::CodigoCedente && larguraCodigo > aqui.maximo) {
+            aqui.maximo = larguraCodigo;
+            limiteDoLayout = false;
         }
         // where the layouts read it as a number its leading zeros take no place
         const int w = static_cast<int>(!n.letras && !aqui.soExtremos && static_cast<int>(v.size()) > aqui.maximo

@@ -100,6 +100,25 @@ TEST_F(Caixa, NossoNumeroCarteiraAndDigits) {
     EXPECT_EQ(L().CampoLivre(t).substr(0, 7), "1234567");
     EXPECT_EQ(At(Write(TQkLayoutRemessa::c400)[0], 101, 103), "007");
     EXPECT_EQ(At(Write(TQkLayoutRemessa::c400)[1], 18, 27), "0001234567");
+    // the engine's check takes the seven places of that form, and no more; the six of the others
+    const auto recusa = [&] {
+        try {
+            ChecaDadosDoBanco(b, t);
+        } catch (const std::runtime_error& e) {
+            return std::string(e.what());
+        }
+        return std::string();
+    };
+    EXPECT_EQ(recusa(), "");
+    b.Cedente().CodigoCedente = "12345678";
+    EXPECT_NE(recusa().find("O Código do Beneficiário da Caixa Econômica Federal deve ter de 6 a 7 dígitos."),
+              std::string::npos)
+        << recusa();
+    b.Cedente().CodigoCedente = "1234567";
+    L().LayoutVersaoArquivo = 50;
+    EXPECT_NE(recusa().find("O Código do Beneficiário da Caixa Econômica Federal deve ter 6 dígitos."), std::string::npos)
+        << recusa();
+    L().LayoutVersaoArquivo = 107;
     // back to six places, a code of seven is refused, never cut to another's six
     L().LayoutVersaoLote = 30;
     EXPECT_THROW(caixa.CodigoBeneficiario(), std::runtime_error);

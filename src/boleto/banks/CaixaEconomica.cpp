@@ -297,9 +297,10 @@ constexpr auto kFileTrailer240Rows = std::to_array<RemessaField>({
 
 namespace {
 // What the bank takes beyond branch and account, as its contract names it.
-// six digits: seven only with layout versions 107 and 67, which the program never writes (a seventh is cut)
+// six digits, as its free field's and CNAB 400 detail's rows carry it: seven only with the layout
+// versions of the free field's other form, which the engine's check takes (`LarguraCodigoCedente`)
 constexpr NecessidadeBanco kNecessidadesCaixa[] = {
-    {.campo = CampoBanco::CodigoCedente, .rotulo = "Código do Beneficiário", .minimo = 6, .maximo = 6},
+    {.campo = CampoBanco::CodigoCedente, .rotulo = "Código do Beneficiário", .minimo = 6},
 };
 constexpr const char* kCarteirasCaixa[] = {"RG", "SR"};
 
@@ -387,6 +388,10 @@ TQkCaixaEconomica::TQkCaixaEconomica(const OrigemDoLayout& origem) : TQkBancoCla
 
 bool TQkCaixaEconomica::CodigoDeSeteDigitos() const {
     return (LayoutVersaoArquivo == 107 && LayoutVersaoLote == 67) || LayoutVersaoArquivo == 7;
+}
+
+int TQkCaixaEconomica::LarguraCodigoCedente() const {
+    return CodigoDeSeteDigitos() ? layout::LarguraDe(kCampoLivre.outro, layout::DoCedente::CodigoCedente) : 0;
 }
 
 std::string TQkCaixaEconomica::CodigoBeneficiario() const {

@@ -28,7 +28,8 @@ public:
     // The carteira-and-issuer code followed by the 15-digit nosso número.
     std::string NossoNumeroCompleto(const TQkTitulo& t) const;
     bool CodigoDeSeteDigitos() const;
-    int LarguraCodigoCedente() const override { return CodigoDeSeteDigitos() ? 7 : 0; }
+    // the places of the free field's seven-digit form, with those versions
+    int LarguraCodigoCedente() const override;
 
     // Caixa's digit rule: weights 9 down to 2 from the right, the remainder, 10 giving 0.
     static int DigitoModulo11(std::string_view texto);
