@@ -173,8 +173,9 @@ const BankCase kBanks[] = {
      [](const std::string& f, bool) { return f + " não é um arquivo de retorno do INTER"; }},
     {218, &qk::test::FillCedente, "1", true, false, true, false, nullptr,
      [](const std::string& f, bool) { return f + " não é um arquivo de retorno do Banco Bs2"; }},
-    // C6: its free field has 24 digits, so no boleto of it is printed or sent yet
-    {336, &qk::test::FillCedente, "9", true, false, true, true, nullptr, nullptr, "25 dígitos"},
+    // C6: its nosso número fills ten of its row's eleven, so no boleto of it is printed or sent yet
+    {336, &qk::test::FillCedente, "9", true, false, true, true, nullptr, nullptr,
+     "O campo nosso numero do registro campo livre deve ter 11 dígitos"},
     {637, &SantanderCedente, "101", true, false, true, true, nullptr,
      [](const std::string& f, bool c240) { return f + (c240 ? ": " : " ") + "não é um arquivo de retorno do Banco Sofisa"; }},
     {91, &ConvenioCedente240, "9", true, true, true, true},

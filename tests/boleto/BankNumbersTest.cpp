@@ -193,7 +193,7 @@ const BoletoCase kBoletos[] = {
     {47, "12", "12345", "1", "123456789", "", "no máximo 8 dígitos"},
     // the key holds eight account digits and the digit: a ninth is refused, never cut
     {47, "12", "123456789", "1", "1", "", "A Conta 123456789-6 do Banese não cabe na chave do código de barras"},
-    {47, "123", "12345", "1", "1", "", "agência de 2 dígitos"},
+    {47, "123", "12345", "1", "1", "", "O campo agencia do registro campo livre deve ter 2 dígitos: 123"},
     {47, "1A", "12345", "1", "1", "", "só dígitos"},
 };
 
@@ -672,9 +672,19 @@ TEST(BankRules, C6DigitsAndFineFollowTheBanksExamplesAndItsBarcodeWaitsForItsMan
         t.SetNossoNumero(d.nossoNumero);
         EXPECT_EQ(l.TextoNossoNumero(t), d.impresso);
     }
-    // agency, carteira, nosso número, account and a zero: 24 digits, refused before anything is printed
-    EXPECT_EQ(l.CampoLivre(t).size(), 24u);
-    EXPECT_THROW(l.MontarCodigoBarras(t), std::runtime_error);
+    // the nosso número's ten digits in its row's eleven: refused at the row before anything is printed,
+    // never shifting the account after it
+    for (const auto& escreve : {std::function<std::string()>([&] { return l.CampoLivre(t); }),
+                                std::function<std::string()>([&] { return l.MontarCodigoBarras(t); })}) {
+        try {
+            escreve();
+            ADD_FAILURE() << "a free field of 24 digits is taken";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("O campo nosso numero do registro campo livre deve ter 11 dígitos: 1234567890"),
+                      std::string::npos)
+                << e.what();
+        }
+    }
     struct Multa {
         double multa;
         bool fixa;

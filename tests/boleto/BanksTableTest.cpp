@@ -320,6 +320,49 @@ TEST(BanksTable, ANewBanksFreeFieldIsWhereItsAccountsPlacesAreWritten) {
     }
 }
 
+// Each free-field row holds its own places: a row one digit long beside one a digit short is refused
+// at the first, though the 25 they make together would pass, and never shifts the digits after it.
+TEST(BanksTable, EachFreeFieldRowIsWrittenAtItsOwnWidth) {
+    static constexpr auto kLongo = std::to_array<layout::RemessaField>({
+        QK_L_EXATO("primeiro", 1, 12, std::string(13, '1')),
+        QK_L_EXATO("segundo", 13, 13, std::string(12, '2')),
+    });
+    static constexpr auto kCurto = std::to_array<layout::RemessaField>({
+        QK_L_EXATO("primeiro", 1, 12, std::string(11, '1')),
+        QK_L_EXATO("segundo", 13, 13, std::string(14, '2')),
+    });
+    static constexpr auto kCerto = std::to_array<layout::RemessaField>({
+        QK_L_EXATO("primeiro", 1, 12, std::string(12, '1')),
+        QK_L_EXATO("segundo", 13, 13, std::string(13, '2')),
+    });
+    static_assert(layout::Tiles(kLongo, 25) && layout::Tiles(kCurto, 25) && layout::Tiles(kCerto, 25));
+    const struct {
+        std::span<const layout::RemessaField> rows;
+        const char* campoLivre; // or the refusal's words
+    } cases[] = {
+        {kLongo, "O campo primeiro do registro campo livre deve ter 12 dígitos: 1111111111111"},
+        {kCurto, "O campo primeiro do registro campo livre deve ter 12 dígitos: 11111111111"},
+        {kCerto, "1111111111112222222222222"},
+    };
+    TQkBoleto b;
+    b.Banco().SetTipoCobranca(qk::test::banks::TipoDoBanco(237));
+    qk::test::FillCedente(b.Cedente());
+    TQkTitulo& t = b.AddNewTitulo();
+    t.NumeroDocumento = "NF-1";
+    const auto banco = kBancoDeSeisDigitos.make->constroi(OrigemDoLayout{b, kBancoDeSeisDigitos, nullptr});
+    for (const auto& c : cases) {
+        if (std::string(c.campoLivre).find_first_not_of("0123456789") == std::string::npos) {
+            EXPECT_EQ(banco->EscreveCampoLivre(c.rows, t), c.campoLivre);
+            continue;
+        }
+        try {
+            ADD_FAILURE() << banco->EscreveCampoLivre(c.rows, t) << ": taken";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), c.campoLivre);
+        }
+    }
+}
+
 namespace {
 
 // A bank added as the guide says, whose CNAB 400 header carries the agency in three places and the code

@@ -24,7 +24,7 @@ TQkBancoBanese& Banese(const Remessa& r) { return static_cast<TQkBancoBanese&>(r
 // The key of the barcode, before its two check digits: the agency, the account in eight digits and its
 // digit, the nosso número and the bank's number.
 constexpr auto kBaneseChave = std::to_array<RemessaField>({
-    // as typed: the key refuses any other than two digits in its own words
+    // as typed: the key's row refuses any other than two digits
     QK_L_DO_CEDENTE(Agencia, "agencia", 1, 2, Trim(C(r).Agencia())),
     QK_L_DO_CEDENTE(Conta, "conta", 3, 8, r.banco.ContaInteira(largura, false, "na chave do código de barras")),
     QK_L_EXATO("digito da conta", 11, 1, Trim(C(r).ContaDigito).substr(0, largura)),
@@ -270,11 +270,6 @@ std::string TQkBancoBanese::TextoNossoNumero(const TQkTitulo& t) {
 
 std::string TQkBancoBanese::MontarChaveBanese(const TQkTitulo& t) {
     const std::string base = EscreveCampoLivre(kBaneseChave, t);
-    if (!IsDigits(base))
-        throw std::runtime_error(NomeDoTitulo(t) + ": a chave Banese aceita só dígitos (agência, conta e dígito da conta): " + base);
-    if (base.size() != 23)
-        throw std::runtime_error(NomeDoTitulo(t) +
-                                 ": a chave Banese precisa de agência de 2 dígitos e dígito da conta de 1: " + base);
     return base + DigitosMod10Mod11(base, "chave Banese");
 }
 

@@ -354,8 +354,8 @@ std::string TQkBancoC6::TextoDigitoNossoNumero() {
     return r == 1 ? "P" : r == 0 ? "0" : std::to_string(11 - r);
 }
 
-// Bradesco's free field with a nosso número of ten digits: one short of the barcode's 25,
-// so the engine refuses the barcode until the bank says which digit it lacks.
+// Bradesco's free field with a nosso número of ten digits: one short of its row's eleven, so
+// the row refuses the barcode until the bank says which digit it lacks.
 std::string TQkBancoC6::CampoLivre(const TQkTitulo& t) { return EscreveCampoLivre(kBradescoCampoLivre, t); }
 
 std::string TQkBancoC6::TextoNossoNumero(const TQkTitulo& t) {

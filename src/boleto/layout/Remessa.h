@@ -49,7 +49,7 @@ struct CampoLivre {
 };
 
 // The free field of a bank's barcode, written from its rows as a record is: an `Exact` row's value
-// of another width stands as it is, so the barcode refuses the whole free field, naming the title.
+// of another width is refused at its row, so one too long beside one too short shifts no digit.
 std::string EscreveCampoLivre(std::span<const RemessaField> rows, const Remessa& r);
 
 // The bank's remittance command for the record's title.

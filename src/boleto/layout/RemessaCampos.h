@@ -99,7 +99,7 @@ inline const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
 #define QK_R_CODIGO_CEDENTE(NAME, POS, SIZE, ONDE)                                                           \
     QK_R_DO_CEDENTE(CodigoCedente, Text, NAME, POS, SIZE, r.banco.CodigoCedenteInteiro(largura, ONDE))
 // The rows of a bank's barcode free field (`layout::CampoLivre`, banks/Fabrica.h): digits exactly the
-// row's SIZE, its EXPR reading it as `largura`; one of another width leaves the free field refused whole.
+// row's SIZE, its EXPR reading it as `largura`; one of another width is refused at its row.
 #define QK_L_EXATO(NAME, POS, SIZE, EXPR)                                                                    \
     ::qk::boleto::layout::RemessaField{                                                                       \
         .name = NAME, .pos = POS, .size = SIZE, .kind = ::qk::boleto::layout::Kind::Exact,                   \
