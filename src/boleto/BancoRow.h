@@ -88,6 +88,18 @@ struct LargurasNosRegistros {
     int agencia = 0;
     int campos[6] = {}; // each setting of the needs table, by `CampoBanco`
     constexpr int DoCampo(CampoBanco c) const { return campos[static_cast<int>(c)]; }
+    // The fewest of these and `o`'s, each field where either carries it.
+    constexpr LargurasNosRegistros ComOs(const LargurasNosRegistros& o) const {
+        const auto menor = [](int a, int b) { return a == 0 || (b != 0 && b < a) ? b : a; };
+        LargurasNosRegistros l = *this;
+        if (menor(conta, o.conta) != conta) {
+            l.conta = o.conta;
+            l.contaComDigito = o.contaComDigito;
+        }
+        l.agencia = menor(agencia, o.agencia);
+        for (int i = 0; i < 6; ++i) l.campos[i] = menor(campos[i], o.campos[i]);
+        return l;
+    }
 };
 
 // A layout class's factory (banks/Fabrica.h, `Fabrica<Classe>`): what builds it, and the widths the
@@ -103,6 +115,9 @@ struct FabricaDoLayout {
     LargurasNosRegistros campoLivre = {}, campoLivreConvenioCurto = {}, boleto = {};
     // what the form only some carteiras write carries (`CampoLivre::porCarteira`), for the bank's own check
     LargurasNosRegistros campoLivrePorCarteira = {};
+    // what its CNAB 400 return reader compares with the beneficiary's settings, in the rows it reads
+    // them from (`kHeaderRetorno400`): a value longer than those places refuses every return
+    LargurasNosRegistros retorno400 = {};
 };
 using LayoutFactory = const FabricaDoLayout*;
 

@@ -57,11 +57,13 @@ const NecessidadeBanco* NecessidadeDoCampo(const BancoRow& row, CampoBanco campo
 }
 
 namespace {
-// What a layout's records carry of the beneficiary, read from their rows.
+// What a layout's records carry of the beneficiary, read from their rows, and what its return reader
+// compares with it: the user sends the one and reads the other for the same layout.
 LargurasNosRegistros NosRegistrosDoLayout(const BancoRow& row, bool c240) {
     if (!row.make) return {};
     if (c240) return row.make->registros240;
-    return row.make->tabela400 ? row.make->tabela400->larguras : LargurasNosRegistros{};
+    return (row.make->tabela400 ? row.make->tabela400->larguras : LargurasNosRegistros{})
+        .ComOs(row.make->retorno400);
 }
 // The widest a setting takes in the layout: the narrowest of the rows of its records and of its barcode's
 // free field that carry it, where that is narrower than the bank takes; `doLayout` where the records' is it.

@@ -2295,7 +2295,7 @@ TEST(BankRules, UnicredESKeepsItsNameAndTheTitleAfterARemittance) {
     EXPECT_EQ(b.Cedente().DigitoVerificadorAgenciaConta, "");
     EXPECT_FALSE(std::filesystem::exists(dir / "recusado.rem"));
     // a beneficiary code longer than its CNAB 240 field is refused, never cut; the CNAB 400 header
-    // carries twenty
+    // writes the fourteen its return carries in its twenty places
     b.Cedente().ContaDigito = "6";
     b.Cedente().CodigoCedente = "123456789012345";
     try {
@@ -2310,8 +2310,8 @@ TEST(BankRules, UnicredESKeepsItsNameAndTheTitleAfterARemittance) {
     EXPECT_FALSE(std::filesystem::exists(dir / "recusado.rem"));
     b.LayoutRemessa = TQkLayoutRemessa::c400;
     b.NomeArqRemessa = "caso400.rem";
-    b.Cedente().CodigoCedente = "12345678901234567890";
-    EXPECT_EQ(qk::test::At(qk::test::CnabRecords(b.GerarRemessa(6))[0], 27, 46), "12345678901234567890");
+    b.Cedente().CodigoCedente = "12345678901234";
+    EXPECT_EQ(qk::test::At(qk::test::CnabRecords(b.GerarRemessa(6))[0], 27, 46), "00000012345678901234");
 }
 
 TEST(BankRules, SantanderPrintsAndWritesWithoutChangingTheTitle) {

@@ -4,7 +4,9 @@
 #include "BankCases.h"
 #include "BoletoFixtures.h"
 #include "CnabRecount.h"
+#include "boleto/Banco.h"
 #include "boleto/Boleto.h"
+#include "boleto/RemessaDados.h"
 #include "boleto/banks/BancoItau.h"
 #include "boleto/banks/BancoPine.h"
 #include "platform/text/Encoding.h"
@@ -1428,6 +1430,46 @@ TEST_F(UnicredES, ReturnRefusesAnotherBankOrBeneficiaryAndChangesNothing) {
         EXPECT_EQ(b.NumeroArquivo, 0) << c.what;
         EXPECT_EQ(b.Banco().Layout().TamanhoMaximoNossoNum, 10) << c.what;
     }
+}
+
+// The return names the beneficiary by its code in fourteen places (108-121), fewer than the
+// remittance's header gives it (27-46), and the reader compares the two: the bank form takes no code
+// its return cannot carry, and one it takes is written and read back.
+TEST_F(UnicredES, TheFormTakesOnlyACodeItsCnab400ReturnCarries) {
+    RemessaDados r;
+    r.CODIGO_BACEN = "136";
+    r.CEDENTE_AGENCIA_NUMERO = "0123";
+    r.CEDENTE_AGENCIA_DIGITO = "4";
+    r.CEDENTE_CONTA_NUMERO = "12345";
+    r.CEDENTE_CONTA_DIGITO = "6";
+    r.LAYOUT_REMESSA = "400";
+    const struct {
+        const char* codigo;
+        const char* recusa; // none: taken
+    } casos[] = {
+        {"123456789012345", "O Código do Cedente da Unicred ES deve ter de 1 a 14 dígitos na remessa CNAB 400."},
+        {"12345678901234567890", "O Código do Cedente da Unicred ES deve ter de 1 a 14 dígitos na remessa CNAB 400."},
+        {"12345678901234", nullptr},
+        {"00000012345678901234", nullptr}, // leading zeros take no place
+    };
+    for (const auto& c : casos) {
+        r.CEDENTE_CODIGO = c.codigo;
+        const auto recusa = RecusaDoBanco(r, PadroesTitulo{"09", "DM", "0"});
+        const bool doCodigo = recusa && recusa->coluna == "CEDENTE_CODIGO";
+        EXPECT_EQ(doCodigo ? recusa->mensagem : "", c.recusa ? c.recusa : "") << c.codigo;
+    }
+
+    b.Cedente().CodigoCedente = "12345678901234";
+    qk::test::AddTitle(b, "100", DateTime::FromDate(2026, 12, 15), Money::Parse("150"), "NF-0");
+    b.LayoutRemessa = TQkLayoutRemessa::c400;
+    b.DirArqRemessa = dir.path();
+    b.NomeArqRemessa = "caso.rem";
+    EXPECT_EQ(At(qk::test::CnabRecords(b.GerarRemessa(1))[0], 27, 46), "00000012345678901234");
+    // the bank's return of it names the beneficiary by the same code
+    ASSERT_FALSE(b.LeCedenteRetorno);
+    b.LerRetorno(Retorno([](auto& linhas) { linhas[0].replace(107, 14, "12345678901234"); }));
+    EXPECT_EQ(b.ListadeBoletos().size(), 5u);
+    EXPECT_EQ(b.Cedente().CodigoCedente, "12345678901234");
 }
 
 TEST_F(UnicredES, ReturnTakesTheBeneficiaryFromItsFirstDetailOnlyWhenAsked) {

@@ -152,12 +152,13 @@ TEST(BanksTable, EachLayoutWritesItsBanksNumber) {
 
 // The fewest places each layout's records carry each setting in, from the banks' layouts (code,
 // convênio, transmission code, modalidade, operação, posto), which the check reads from the rows
-// that carry them: a row that loses its mark, or a width that changes, fails here. A bank not listed
-// carries none in marked rows.
+// that carry them, and those where a CNAB 400 return reader compares one with the beneficiary's: a
+// row that loses its mark, or a width that changes, fails here. A bank not listed carries none in
+// marked rows.
 TEST(BanksTable, TheCheckReadsEachSettingsPlacesFromTheRowsThatCarryIt) {
     using Larguras = std::array<int, 6>;
     struct Esperado {
-        Larguras c240{}, c400{};
+        Larguras c240{}, c400{}, retorno400{};
     };
     const std::map<std::string, Esperado> esperado = {
         {"ABC Brasil", {{0, 20, 0, 3, 0, 0}, {0, 0, 20, 0, 0, 0}}},
@@ -182,12 +183,14 @@ TEST(BanksTable, TheCheckReadsEachSettingsPlacesFromTheRowsThatCarryIt) {
         {"Cresol SC/RS", {{}, {0, 20, 0, 0, 0, 0}}},
         {"Daycoval", {{}, {20, 0, 0, 0, 0, 0}}},
         {"Pine", {{}, {20, 0, 0, 0, 0, 0}}},
-        {"Safra", {{20, 0, 0, 0, 0, 0}}},
+        // its CNAB 400 return's header (27-40) names the beneficiary by the code its remittance does not write
+        {"Safra", {{20, 0, 0, 0, 0, 0}, {}, {14, 0, 0, 0, 0, 0}}},
         {"Santander", {{0, 0, 15, 0, 0, 0}, {0, 0, 20, 0, 0, 0}}},
         {"Sicredi", {{}, {5, 0, 0, 0, 0, 0}}},
         {"Sicoob", {{0, 20, 0, 2, 10, 0}, {9, 0, 0, 2, 0, 0}}},
         {"Sofisa", {{0, 0, 15, 0, 0, 0}, {0, 0, 20, 0, 0, 0}}},
-        {"Unicred ES", {{14, 0, 0, 0, 0, 0}, {20, 0, 0, 0, 0, 0}}},
+        // its CNAB 400 return's header (108-121) carries fewer places than the remittance's (27-46)
+        {"Unicred ES", {{14, 0, 0, 0, 0, 0}, {20, 0, 0, 0, 0, 0}, {14, 0, 0, 0, 0, 0}}},
         // the CNAB 240 headers' account block carries its code
         {"Unicred RS", {{14, 20, 0, 0, 0, 0}, {20, 0, 0, 0, 0, 0}}},
         {"Uniprime", {{}, {20, 0, 0, 0, 0, 0}}},
@@ -205,6 +208,7 @@ TEST(BanksTable, TheCheckReadsEachSettingsPlacesFromTheRowsThatCarryIt) {
         EXPECT_EQ(larguras(row->make->registros240), e.c240) << row->nomeNaTela << ", CNAB 240";
         EXPECT_EQ(larguras(row->make->tabela400 ? row->make->tabela400->larguras : LargurasNosRegistros{}), e.c400)
             << row->nomeNaTela << ", CNAB 400";
+        EXPECT_EQ(larguras(row->make->retorno400), e.retorno400) << row->nomeNaTela << ", CNAB 400 return";
     }
 }
 
@@ -226,7 +230,8 @@ TEST(BanksTable, ANeedsMaximumIsNoWidthOfTheRowsThatCarryIt) {
         const FabricaDoLayout& f = *row->make;
         const LargurasNosRegistros nada{};
         const LargurasNosRegistros* lugares[] = {&f.registros240, f.tabela400 ? &f.tabela400->larguras : &nada,
-                                                 &f.campoLivre, &f.campoLivreConvenioCurto, &f.boleto};
+                                                 &f.retorno400,    &f.campoLivre,
+                                                 &f.campoLivreConvenioCurto, &f.boleto};
         for (const NecessidadeBanco& n : row->necessidades) {
             if (n.maximo == NecessidadeBanco{}.maximo || mantidos.contains({row->nomeNaTela, n.campo})) continue;
             for (const LargurasNosRegistros* l : lugares)

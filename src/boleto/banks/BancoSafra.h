@@ -2,6 +2,8 @@
 #include "boleto/BancoClass.h"
 #include "boleto/banks/Fabrica.h"
 #include "boleto/layout/RemessaCampos.h"
+#include "boleto/layout/Retorno.h"
+#include "platform/text/Strings.h"
 
 #include <array>
 
@@ -24,6 +26,12 @@ public:
                 LerRetorno240, CodigoProtesto240, NossoNumeroRemessa, CodigoResponEmissao, CodigoCaracTitulo,
                 TextoValorMoraJuros)
     static const layout::Registros400 kRegistros400;
+    // its CNAB 400 return's header rows over the common ones: the code its reader compares with the
+    // beneficiary's is in fourteen places there (banks/Fabrica.h)
+    static constexpr auto kHeaderRetorno400 = std::to_array<layout::Field<layout::RetornoHeader>>({
+        QK_RETORNO_HEADER_DO_CEDENTE(CodigoCedente, "codigo da empresa", 27, 14, codigoEmpresa),
+        QK_RETORNO_HEADER_TEXT("numero do arquivo", 392, 3, numeroArquivo),
+    });
 
     // Branch, account and the account's digit ("0" when none), as the free field carries them.
     std::string Agencia5() const;

@@ -19,11 +19,8 @@ namespace {
 using namespace layout::nomes_retorno;
 
 
-constexpr auto kSafraHeaderRetorno400Rows = std::to_array<HF>({
-    QK_RETORNO_HEADER_TEXT("codigo da empresa", 27, 14, codigoEmpresa),
-    QK_RETORNO_HEADER_TEXT("numero do arquivo", 392, 3, numeroArquivo),
-});
-constexpr auto kSafraHeaderRetorno400 = layout::Overlay<layout::retorno400::kHeader, kSafraHeaderRetorno400Rows>();
+constexpr auto kSafraHeaderRetorno400 =
+    layout::Overlay<layout::retorno400::kHeader, TQkBancoSafra::kHeaderRetorno400>();
 
 constexpr auto kSafraDetalheRetorno400Rows = std::to_array<layout::RetornoField>({
     QK_RETORNO_TEXT("motivo", 105, 3, d.motivos = v),

@@ -17,11 +17,8 @@ namespace {
 
 using namespace layout::nomes_retorno;
 
-constexpr auto kUnicredESHeaderRetornoRows = std::to_array<HF>({
-    QK_RETORNO_HEADER_TEXT("numero do arquivo", 101, 7, numeroArquivo),
-    QK_RETORNO_HEADER_TEXT("codigo do beneficiario", 108, 14, codigoEmpresa),
-});
-constexpr auto kUnicredESHeaderRetorno = layout::Overlay<layout::retorno400::kHeader, kUnicredESHeaderRetornoRows>();
+constexpr auto kUnicredESHeaderRetorno =
+    layout::Overlay<layout::retorno400::kHeader, TQkBancoUnicredES::kHeaderRetorno400>();
 
 constexpr auto kUnicredESDetalheRetorno = std::to_array<DF>({
     QK_RETORNO_TEXT("seu numero", 280, 26, d.titulo->SeuNumero = v),

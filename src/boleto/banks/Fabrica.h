@@ -213,8 +213,10 @@ public:
 static_assert(static_cast<int>(DoCedente::Posto) - static_cast<int>(DoCedente::CodigoCedente) ==
                   static_cast<int>(CampoBanco::Posto),
               "the settings a row carries are in the order of CampoBanco");
-// The row's fields, where it carries the beneficiary's (one or two), each at the fewest places so far.
-constexpr void Menor(LargurasNosRegistros& l, const RemessaField& f) {
+// The row's fields, where it carries the beneficiary's (one or two), each at the fewest places so far
+// (a row written, or one a return reader compares).
+template <class W, class R>
+constexpr void Menor(LargurasNosRegistros& l, const Field<W, R>& f) {
     for (const DoCedente c : {f.cedente, f.segundo}) {
         const int n = LugaresDe(f, c);
         if (n == 0) continue;
@@ -366,6 +368,20 @@ constexpr LargurasNosRegistros NoCampoLivre(int forma) {
 }
 
 namespace detail {
+template <class Bank>
+concept TemHeaderRetorno400 = requires { Bank::kHeaderRetorno400; };
+} // namespace detail
+// The fewest places the rows of `Bank`'s CNAB 400 return header (its `kHeaderRetorno400`, the rows it
+// lays over the common header) carry what its reader compares with the beneficiary's settings.
+template <class Bank>
+constexpr LargurasNosRegistros NoRetorno400() {
+    LargurasNosRegistros l;
+    if constexpr (detail::TemHeaderRetorno400<Bank>)
+        for (const auto& f : Bank::kHeaderRetorno400) detail::Menor(l, f);
+    return l;
+}
+
+namespace detail {
 template <class Layout>
 std::unique_ptr<TQkBancoClass> Constroi(const OrigemDoLayout& origem) {
     static_assert(!TemRegistros400<Layout> || kCnab400DaBase<Layout>,
@@ -383,13 +399,15 @@ std::unique_ptr<TQkBancoClass> Constroi(const OrigemDoLayout& origem) {
 
 // The factory of a bank's layout class, for its row (`.make = &Fabrica<TQkBancoNome>`): a class with
 // CNAB 240 records of its own (or its parent's) writes them laid for itself, and the widths the check
-// reads are derived from them, its CNAB 400 table's and its free field's rows here, once for the class,
+// reads are derived from them, its CNAB 400 table's, its free field's and its CNAB 400 return header's
+// rows here, once for the class,
 // where its table is visible (a table in another file than the row: `template const FabricaDoLayout
 // Fabrica<TQkBancoNome>;` beside it, and the row's file the `extern template` of it).
 template <class Layout>
 constinit const FabricaDoLayout Fabrica{&layout::detail::Constroi<Layout>, layout::NosRegistros240<Layout>(),
                                          layout::detail::TemRegistros240<Layout>, layout::detail::TabelaDe400<Layout>(),
                                          layout::NoCampoLivre<Layout>(0), layout::NoCampoLivre<Layout>(1),
-                                         layout::NoCampoLivre<Layout>(2), layout::NoCampoLivre<Layout>(3)};
+                                         layout::NoCampoLivre<Layout>(2), layout::NoCampoLivre<Layout>(3),
+                                         layout::NoRetorno400<Layout>()};
 
 } // namespace qk::boleto

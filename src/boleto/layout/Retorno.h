@@ -63,6 +63,12 @@ using RetornoField = Field<RetornoDetalhe>;
     ::qk::boleto::layout::Field<::qk::boleto::layout::RetornoHeader>{                                         \
         .name = NAME, .pos = POS, .size = SIZE, .kind = ::qk::boleto::layout::Kind::Text,                     \
         .readText = [](::qk::boleto::layout::RetornoHeader& h, const std::string& v) { h.MEMBER = ::qk::Trim(v); }}
+// A header text that the reader compares with CAMPO, a setting of the beneficiary (`DoCedente`): the
+// check of the bank's settings reads its width from the row, so a value the form takes is one a
+// return of the same layout can carry.
+#define QK_RETORNO_HEADER_DO_CEDENTE(CAMPO, NAME, POS, SIZE, MEMBER)                                          \
+    ::qk::boleto::layout::Leva(::qk::boleto::layout::DoCedente::CAMPO,                                        \
+                               QK_RETORNO_HEADER_TEXT(NAME, POS, SIZE, MEMBER))
 // A header date into a member of the header.
 #define QK_RETORNO_HEADER_DATE(NAME, POS, KIND, MEMBER)                                                       \
     ::qk::boleto::layout::Field<::qk::boleto::layout::RetornoHeader>{                                         \

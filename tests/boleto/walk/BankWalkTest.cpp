@@ -512,7 +512,8 @@ const Largo kLargos[] = {
     {133, "CONVENIO", "24680135792468013579", "", 0, 0, "", false, nullptr, "240"},
     {136, "AGENCIA_NUMERO", "9876", "O Número da Agência da Unicred ES deve ter até 4 dígitos.", 1, 4, "9876", true},
     {136, "CONTA_NUMERO", "135792468", "O Número da Conta da Unicred ES e o seu dígito devem ter juntos até 10 dígitos: o código de barras os leva inteiros.", 5, 14, "1357924686", true},
-    {136, "CEDENTE_CODIGO", "24680135792468013579", "", 0, 0, "", false},
+    // its CNAB 400 return names the beneficiary by the code in fourteen places
+    {136, "CEDENTE_CODIGO", "86420975318642", "O Código do Cedente da Unicred ES deve ter de 1 a 14 dígitos na remessa CNAB 400.", 0, 0, "", false},
     // the same with CNAB 240 chosen
     {136, "AGENCIA_NUMERO", "9876", "O Número da Agência da Unicred ES deve ter até 4 dígitos.", 0, 0, "", false, nullptr, "240"},
     {136, "CONTA_NUMERO", "135792468", "O Número da Conta da Unicred ES e o seu dígito devem ter juntos até 10 dígitos: o código de barras os leva inteiros.", 0, 0, "", false, nullptr, "240"},
@@ -571,7 +572,8 @@ const Largo kLargos[] = {
     {399, "CONVENIO", "24680", "O Convênio do HSBC deve ter de 1 a 5 dígitos.", 0, 0, "", false},
     {422, "AGENCIA_NUMERO", "98765", "O Número da Agência do Safra deve ter até 5 dígitos.", 2, 6, "98765", true},
     {422, "CONTA_NUMERO", "13579246", "O Número da Conta do Safra deve ter até 8 dígitos.", 7, 14, "13579246", true},
-    {422, "CEDENTE_CODIGO", "24680135792468013579", "", 0, 0, "", false, "o CNAB 400 do Safra nomeia o beneficiário pela agência e a conta"},
+    // its CNAB 400 return names the beneficiary by the code in fourteen places
+    {422, "CEDENTE_CODIGO", "86420975318642", "O Código do Beneficiário do Safra deve ter de 1 a 14 dígitos na remessa CNAB 400.", 0, 0, "", false, "o CNAB 400 do Safra nomeia o beneficiário pela agência e a conta"},
     // the same with CNAB 240 chosen
     {422, "AGENCIA_NUMERO", "98765", "O Número da Agência do Safra deve ter até 5 dígitos.", 0, 0, "", false, nullptr, "240"},
     {422, "CONTA_NUMERO", "13579246", "O Número da Conta do Safra deve ter até 8 dígitos.", 0, 0, "", false, nullptr, "240"},
