@@ -245,6 +245,14 @@ TEST(BankRules, ThePrintedAgencyAndAccountAreWholeOrRefused) {
         {104, "12345", "12345", "A Agência 12345 da Caixa Econômica Federal não cabe no boleto"},
         {47, "12", "12345678", "12/123456786"},
         {47, "12", "123456789", "A Conta 123456789-6 do Banese não cabe no boleto"},
+        {25, "1234", "1234567", "1234/12345676"},
+        {25, "1234", "12345678", "A Conta 12345678-6 do Banco Alfa não cabe no boleto: a conta deve ter até 7 dígitos."},
+        {745, "1234", "123456", "01234-4/000000123456-6"},
+        {745, "123456", "123456", "A Agência 123456 do Citibank não cabe no boleto: a agência deve ter até 5 dígitos."},
+        {85, "1234", "1234567", "1234-4/01234567-6"},
+        {85, "1234", "123456789", "A Conta 123456789-6 do Cecred não cabe no boleto: a conta deve ter até 8 dígitos."},
+        {133, "0123", "123456", "0123-4/"},
+        {133, "12345", "123456", "A Agência 12345 da Cresol não cabe no boleto: a agência deve ter até 4 dígitos."},
     };
     for (const auto& c : cases) {
         TQkBoleto b;

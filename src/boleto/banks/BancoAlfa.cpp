@@ -277,9 +277,13 @@ constexpr auto kAlfaCampoLivre = std::to_array<RemessaField>({
     QK_R_CONST("zero", 25, 1, "0"),
 });
 static_assert(layout::Tiles(kAlfaCampoLivre, 25));
+// The account the boleto prints before its digit, in the seven places of the remittance's.
+constexpr auto kAlfaContaImpressa = std::to_array<RemessaField>({
+    QK_L_DO_CEDENTE(Conta, "conta", 1, 7, r.banco.ContaInteira(largura, false, "no boleto")),
+});
 } // namespace
 
-constexpr layout::CampoLivre TQkBancoAlfa::kCampoLivre{kAlfaCampoLivre};
+constexpr layout::CampoLivre TQkBancoAlfa::kCampoLivre{.campos = kAlfaCampoLivre, .boleto = kAlfaContaImpressa};
 
 constexpr layout::Registro400 kAlfaTitulo[] = {
     {.registro = {.campos = kAlfaDetalhe}},
@@ -331,8 +335,8 @@ std::string TQkBancoAlfa::TextoNossoNumero(const TQkTitulo& t) {
 
 std::string TQkBancoAlfa::TextoAgenciaCodigoCedente(const TQkTitulo&) const {
     const TQkCedente& c = Cedente();
-    return AgenciaInteira(layout::LarguraDe(kAlfaCampoLivre, layout::DoCedente::Agencia), "no boleto") + "/" + ZerosAEsquerda(AlfaNumero(c.Conta(), true), 7) +
-           c.ContaDigito;
+    return AgenciaInteira(layout::LarguraDe(kAlfaCampoLivre, layout::DoCedente::Agencia), "no boleto") + "/" +
+           ContaInteira(layout::LarguraDe(kCampoLivre.boleto, layout::DoCedente::Conta), false, "no boleto") + c.ContaDigito;
 }
 
 std::string TQkBancoAlfa::CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const {

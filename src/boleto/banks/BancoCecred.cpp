@@ -239,9 +239,13 @@ constexpr auto kCecredCampoLivre = std::to_array<RemessaField>({
     }()),
 });
 static_assert(layout::Tiles(kCecredCampoLivre, 25));
+// The account the boleto prints before its digit.
+constexpr auto kCecredContaImpressa = std::to_array<RemessaField>({
+    QK_L_DO_CEDENTE(Conta, "conta", 1, 8, r.banco.ContaInteira(largura, false, "no boleto")),
+});
 } // namespace
 
-constexpr layout::CampoLivre TQkBancoCecred::kCampoLivre{kCecredCampoLivre};
+constexpr layout::CampoLivre TQkBancoCecred::kCampoLivre{.campos = kCecredCampoLivre, .boleto = kCecredContaImpressa};
 
 // Segment P's interest amount.
 std::string TQkBancoCecred::TextoValorMoraJuros(int tamanho, const TQkTitulo& t) const { return JurosSePositivo(tamanho, t); }
@@ -310,8 +314,9 @@ std::string TQkBancoCecred::TextoNossoNumero(const TQkTitulo& t) { return Format
 
 std::string TQkBancoCecred::TextoAgenciaCodigoCedente(const TQkTitulo&) const {
     const TQkCedente& c = Cedente();
-    return c.Agencia() + "-" + c.AgenciaDigito + "/" + ZerosAEsquerda(PadLeft(DigitosSemZeros(c.Conta()), 8, '0'), 8) +
-           "-" + c.ContaDigito;
+    return c.Agencia() + "-" + c.AgenciaDigito + "/" +
+           ContaInteira(layout::LarguraDe(kCampoLivre.boleto, layout::DoCedente::Conta), false, "no boleto") + "-" +
+           c.ContaDigito;
 }
 
 // Protest in calendar or working days, negativation, or neither.

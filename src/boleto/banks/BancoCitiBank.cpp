@@ -96,9 +96,13 @@ constexpr auto kCitiCampoLivre = std::to_array<RemessaField>({
     QK_L_EXATO("nosso numero", 14, 12, CitiNossoNumero(r.banco, T(r)).substr(0, largura)),
 });
 static_assert(layout::Tiles(kCitiCampoLivre, 25));
+// The agency the boleto prints, in the five places of the remittance's.
+constexpr auto kCitiAgenciaImpressa = std::to_array<RemessaField>({
+    QK_L_DO_CEDENTE(Agencia, "agencia", 1, 5, r.banco.AgenciaInteira(largura, "no boleto")),
+});
 } // namespace
 
-constexpr layout::CampoLivre TQkBancoCitiBank::kCampoLivre{kCitiCampoLivre};
+constexpr layout::CampoLivre TQkBancoCitiBank::kCampoLivre{.campos = kCitiCampoLivre, .boleto = kCitiAgenciaImpressa};
 
 // Segment P writes 03 for a duplicata, and 99, which names no espécie, for any other.
 constexpr EspecieRow kCitiEspecies240[] = {{"DM", "03"}, {"DMI", "03"}};
@@ -149,7 +153,8 @@ std::string TQkBancoCitiBank::TextoNossoNumero(const TQkTitulo& t) {
 std::string TQkBancoCitiBank::TextoAgenciaCodigoCedente(const TQkTitulo&) const {
     const TQkCedente& c = Cedente();
     const std::string agenciaDigito = Trim(c.AgenciaDigito), contaDigito = Trim(c.ContaDigito);
-    return Ultimos(c.Agencia(), 5) + (agenciaDigito.empty() ? "" : "-" + c.AgenciaDigito) + "/" + c.Conta() +
+    return AgenciaInteira(layout::LarguraDe(kCampoLivre.boleto, layout::DoCedente::Agencia), "no boleto") +
+           (agenciaDigito.empty() ? "" : "-" + c.AgenciaDigito) + "/" + c.Conta() +
            (contaDigito.empty() ? "" : "-" + c.ContaDigito);
 }
 

@@ -409,7 +409,7 @@ std::string TQkBancoCresolSCRS::TextoNossoNumero(const TQkTitulo& t) { return Te
 
 std::string TQkBancoCresolSCRS::TextoAgenciaCodigoCedente(const TQkTitulo&) const {
     const TQkCedente& c = Cedente();
-    return PadLeft(NumeroCresol(c.Agencia()), 4, '0') + "-" + c.AgenciaDigito + "/" + c.Conta() + "-" + c.ContaDigito;
+    return AgenciaInteira(layout::LarguraDe(kCampoLivre.campos, layout::DoCedente::Agencia), "no boleto") + "-" + c.AgenciaDigito + "/" + c.Conta() + "-" + c.ContaDigito;
 }
 
 void TQkBancoCresolSCRS::LerRetorno400(const layout::ArquivoRetorno& arquivo) {
