@@ -529,6 +529,10 @@ std::string TQkBancoClass::CodigoCedenteInteiro(size_t largura, std::string_view
     return ValorInteiro(*this, Cedente().CodigoCedente, largura, "O Código do Cedente", "o código", onde);
 }
 
+std::string TQkBancoClass::PostoInteiro(size_t largura, std::string_view onde) const {
+    return ValorInteiro(*this, Cedente().AgenciaDigito, largura, "O Posto", "o posto", onde);
+}
+
 std::string TQkBancoClass::ConvenioNosDigitos(const TQkTitulo& t, size_t largura, std::string_view onde) const {
     const std::string convenio = DigitosSemZeros(Cedente().Convenio);
     if (convenio.size() > largura)

@@ -300,6 +300,8 @@ public:
     // The same for the beneficiary's agency, without its digit, for its code and for its convênio.
     std::string AgenciaInteira(size_t largura, std::string_view onde) const;
     std::string CodigoCedenteInteiro(size_t largura, std::string_view onde) const;
+    // The beneficiary's posto (its agency digit) the same way: "003" is posto 03.
+    std::string PostoInteiro(size_t largura, std::string_view onde) const;
     // The convênio's significant digits in the `largura` digits `onde` ("do código de barras") gives it;
     // a longer one is refused naming the title `t`, never cut.
     std::string ConvenioNosDigitos(const TQkTitulo& t, size_t largura, std::string_view onde) const;

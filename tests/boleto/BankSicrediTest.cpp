@@ -144,6 +144,47 @@ TEST(SicrediPosto, APostoWithLeadingZerosIsThePostoEverywhere) {
         }
 }
 
+// A posto or code set on the boleto by code, not through the bank form, is the same number in the check
+// digit, the free field and the printed code, leading zeros aside, or refused by each: never its first
+// places kept.
+TEST_F(Sicredi, APostoOrCodeSetByCodeIsWholeOrRefused) {
+    const struct {
+        const char* posto;
+        const char* codigo;
+        const char* recusa; // or nothing: the bank's worked example of posto 02 and code 12345
+    } cases[] = {
+        {"002", "12345", nullptr},
+        {"0002", "0012345", nullptr},
+        {"2", "012345", nullptr},
+        {"102", "12345", "O Posto 102 do Sicredi não cabe no "},
+        {"02", "123456", "O Código do Cedente 123456 do Sicredi não cabe no "},
+    };
+    TQkTitulo& t = Title("00123");
+    t.DataDocumento = DateTime::FromDate(2024, 5, 2);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.posto) + " " + c.codigo);
+        b.Cedente().AgenciaDigito = c.posto;
+        b.Cedente().CodigoCedente = c.codigo;
+        const std::function<std::string()> saidas[] = {
+            [&] { return L().CalcularDigitoNossoNumero(t); },
+            [&] { return L().CampoLivre(t); },
+            [&] { return L().TextoAgenciaCodigoCedente(t); },
+        };
+        const char* esperados[] = {"7", "1124200123701000212345100", "0100.02.12345"};
+        for (size_t i = 0; i < std::size(saidas); ++i) {
+            if (!c.recusa) {
+                EXPECT_EQ(saidas[i](), esperados[i]);
+                continue;
+            }
+            try {
+                ADD_FAILURE() << saidas[i]() << ": taken";
+            } catch (const std::runtime_error& e) {
+                EXPECT_NE(std::string(e.what()).find(c.recusa), std::string::npos) << e.what();
+            }
+        }
+    }
+}
+
 TEST_F(Sicredi, CodesAndFormattersByLayout) {
     TQkTitulo& t = Title();
     struct Row {

@@ -372,8 +372,8 @@ constexpr auto kSicrediChave = std::to_array<layout::RemessaField>({
     QK_R_CONST("constante", 2, 1, "1"),
     QK_L_EXATO("nosso numero", 3, 9, static_cast<TQkBancoSicredi&>(r.banco).DigitosNossoNumero(layout::T(r))),
     QK_L_AGENCIA(12, 4),
-    QK_L_DO_CEDENTE(Posto, "posto", 16, 2, PadLeft(layout::C(r).AgenciaDigito, largura, '0')),
-    QK_L_DO_CEDENTE(CodigoCedente, "codigo do beneficiario", 18, 5, PadLeft(OnlyDigits(layout::C(r).CodigoCedente), largura, '0')),
+    QK_L_DO_CEDENTE(Posto, "posto", 16, 2, r.banco.PostoInteiro(largura, "no código de barras")),
+    QK_L_DO_CEDENTE(CodigoCedente, "codigo do beneficiario", 18, 5, r.banco.CodigoCedenteInteiro(largura, "no código de barras")),
     QK_R_CONST("constante", 23, 2, "10"),
 });
 static_assert(layout::Tiles(kSicrediChave, 24));
@@ -433,8 +433,8 @@ std::string TQkBancoSicredi::CalcularDigitoNossoNumero(const TQkTitulo& t) {
     if (t.DataDocumento.IsEmpty())
         throw std::runtime_error(NomeDoTitulo(t) +
                                  ": informe a data do documento; o ano dela compõe o nosso número do Sicredi");
-    const std::string base = c.Agencia() + ZerosAEsquerda(c.AgenciaDigito, kPostoSicredi) +
-                             ZerosAEsquerda(c.CodigoCedente, kCodigoSicredi) + Ano(t) +
+    const std::string base = c.Agencia() + PostoInteiro(kPostoSicredi, "no nosso número") +
+                             CodigoCedenteInteiro(kCodigoSicredi, "no nosso número") + Ano(t) +
                              t.CodigoGeracao() + Ultimos(t.NossoNumero(), 5);
     return std::to_string(DigitoModulo11(base));
 }
@@ -449,8 +449,8 @@ std::string TQkBancoSicredi::DigitosNossoNumero(const TQkTitulo& t) { return Onl
 
 std::string TQkBancoSicredi::TextoAgenciaCodigoCedente(const TQkTitulo&) const {
     const TQkCedente& c = Cedente();
-    return c.Agencia() + "." + ZerosAEsquerda(c.AgenciaDigito, kPostoSicredi) + "." +
-           ZerosAEsquerda(c.CodigoCedente, kCodigoSicredi);
+    return c.Agencia() + "." + PostoInteiro(kPostoSicredi, "no boleto") + "." +
+           CodigoCedenteInteiro(kCodigoSicredi, "no boleto");
 }
 
 std::string TQkBancoSicredi::CampoLivre(const TQkTitulo& t) {
