@@ -6,6 +6,7 @@
 #include "CnabRecount.h"
 #include "boleto/Boleto.h"
 #include "boleto/RemessaDados.h"
+#include "boleto/layout/Cnab400.h"
 #include "platform/text/Encoding.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
@@ -1918,6 +1919,12 @@ const RecordCase kRecords[] = {
      "multa", true},
     {"Banco do Brasil convênio of eight", 1, c400, [](TQkTitulo& t) { t.QkBoleto().Cedente().Convenio = "12345678"; },
      0, 0, 0, "O Convênio do Banco do Brasil deve ter de 4 a 7 dígitos.", true},
+    // a convênio typed with leading zeros is its significant digits, which the check counts: the seven
+    // places of its long form hold them whole, never its first seven characters
+    {"CrediSIS convênio with leading zeros in the header", 97, c400,
+     [](TQkTitulo& t) { t.QkBoleto().Cedente().Convenio = "00123456"; }, 0, 130, 136, "0123456"},
+    {"CrediSIS convênio with leading zeros in the detail", 97, c400,
+     [](TQkTitulo& t) { t.QkBoleto().Cedente().Convenio = "00123456"; }, 1, 32, 38, "0123456"},
     {"Caixa carteira", 104, c400, [](TQkTitulo& t) { t.SetCarteira("XX"); }, 0, 0, 0, "Carteira Inválida", true},
     // the CNAB 400 records carry four agency places of the CNAB 240's five: a fifth is refused, never cut
     {"Caixa agency of four in the header", 104, c400, [](TQkTitulo& t) { t.QkBoleto().Cedente().SetAgencia("1234"); },
@@ -1992,6 +1999,48 @@ TEST(BankRules, RecordsHoldTheBanksFieldsOrAreRefused) {
         const auto records = qk::test::CnabRecords(b.GerarRemessa(1));
         ASSERT_GT(records.size(), static_cast<size_t>(c.record)) << c.what;
         EXPECT_EQ(Cp1252ToUtf8(qk::test::At(records[c.record], c.from, c.to)), c.expected) << c.what;
+    }
+}
+
+// Banco do Brasil's and CrediSIS's seven places of a long convênio, in the header and the detail of that
+// form, hold a convênio the check did not see (an old row, a caller) whole, or refuse it in the words of
+// the record's place, never writing its first seven characters.
+TEST(BankRules, TheLongConveniosSevenPlacesHoldItWholeOrRefuseIt) {
+    const struct {
+        int numero;
+        const char* convenio;
+        const char* escrito; // at 130-136 of the header and 32-38 of the detail, or the refusal's words
+    } cases[] = {
+        {1, "1234567", "1234567"},
+        {1, "12345678", "O Convênio 12345678 do Banco do Brasil não cabe na remessa CNAB 400: o convênio deve ter até 7 dígitos."},
+        {97, "1234567", "1234567"},
+        {97, "12345678", "O Convênio 12345678 do CrediSIS não cabe na remessa CNAB 400: o convênio deve ter até 7 dígitos."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.numero) + " " + c.convenio);
+        TQkBoleto b;
+        b.Banco().SetTipoCobranca(TipoDoBanco(c.numero));
+        BankOf(c.numero).configure(b.Cedente());
+        TQkTitulo& t = qk::test::AddTitle(b, "100", DateTime::FromDate(2026, 12, 15), Money::Parse("10"), "NF-0");
+        t.SetCarteira("17");
+        b.Cedente().Convenio = c.convenio;
+        TQkBancoClass& banco = b.Banco().Layout();
+        const layout::Tabela400& tabela = *banco.Row().make->tabela400;
+        const layout::Remessa r{banco, b, &t, 1, 2};
+        const layout::RemessaRecord* detalhe = nullptr;
+        for (const layout::Escrito400& e : tabela.titulo)
+            if (e.registro->name == "detalhe" && e.quando(r)) detalhe = e.registro;
+        ASSERT_NE(detalhe, nullptr);
+        for (const auto& [registro, de] : {std::pair{tabela.header, 130}, std::pair{detalhe, 32}}) {
+            SCOPED_TRACE(std::string(registro->name));
+            std::string escrito;
+            try {
+                escrito = layout::WriteRemessa(*registro, r).substr(static_cast<size_t>(de - 1), 7);
+            } catch (const std::runtime_error& e) {
+                escrito = e.what();
+            }
+            EXPECT_EQ(escrito, c.escrito);
+        }
     }
 }
 

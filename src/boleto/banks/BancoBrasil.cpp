@@ -100,17 +100,17 @@ constexpr auto kBrasilHeader = std::to_array<RemessaField>({
     QK_R_TEXT("digito da agencia", 31, 1, C(r).AgenciaDigito),
     QK_R_CONTA("conta", 32, 8, "na remessa CNAB 400"),
     QK_R_TEXT("digito da conta", 40, 1, C(r).ContaDigito),
-    QK_R_FIELD(Number, "convenio", 41, 6, BrasilBank(r).ConvenioSete() ? "" : Convenio(r)),
+    // a convênio of six digits or fewer here, one of seven at 130
+    QK_R_SE_COUBER(Convenio, "convenio", 41, 6, Convenio(r)),
     QK_R_TEXT("nome do cedente", 47, 30, C(r).Nome),
     QK_R_CONST("banco", 77, 3, "001"),
     QK_R_TEXT("nome do banco", 80, 15, "BANCO DO BRASIL"),
     QK_R_DATE6("data de gravacao", 95, r.boleto.Agora().Date()),
     QK_R_FIELD(Number, "numero da remessa", 101, 7, std::to_string(r.numeroRemessa)),
     QK_R_BLANKS(108, 22),
-    // the convênio of seven digits here, one of six or fewer at 41
-    layout::Leva(layout::DoCedente::Convenio,
-                 QK_R_TEXT("convenio de sete digitos", 130, 7,
-                           BrasilBank(r).ConvenioSete() ? PadLeft(Convenio(r), 7, '0') : std::string())),
+    QK_R_DO_CEDENTE(Convenio, Text, "convenio de sete digitos", 130, 7,
+                    BrasilBank(r).ConvenioSete() ? r.banco.ConvenioInteiro(largura, "na remessa CNAB 400")
+                                                 : std::string()),
     QK_R_BLANKS(137, 258),
     QK_R_CONST("sequencial", 395, 6, "000001"),
 });
@@ -126,7 +126,7 @@ constexpr auto kDetalheInicio = std::to_array<RemessaField>({
     QK_R_TEXT("digito da conta", 31, 1, C(r).ContaDigito),
 });
 constexpr auto kDetalheSete = std::to_array<RemessaField>({
-    layout::Leva(layout::DoCedente::Convenio, QK_R_TEXT("convenio", 32, 7, PadLeft(Convenio(r), 7, ' '))),
+    QK_R_CONVENIO("convenio", 32, 7, "na remessa CNAB 400"),
     QK_R_TEXT("seu numero", 39, 25, T(r).SeuNumero),
     QK_R_FIELD(Number, "nosso numero", 64, 17, BrasilBank(r).NossoNumero400(T(r)).numero),
     QK_R_CONST("zeros", 81, 4, "0000"),
@@ -137,7 +137,7 @@ constexpr auto kDetalheSete = std::to_array<RemessaField>({
     QK_R_CONST("zeros", 95, 7, "0000000"),
 });
 constexpr auto kDetalheSeis = std::to_array<RemessaField>({
-    QK_R_TEXT("convenio", 32, 6, PadLeft(Convenio(r), 6, ' ')),
+    QK_R_SE_COUBER_DE(Convenio, Text, "convenio", 32, 6, PadLeft(Convenio(r), largura, ' ')),
     QK_R_TEXT("seu numero", 38, 25, T(r).SeuNumero),
     QK_R_TEXT("nosso numero", 63, 11, SeisDigitos(BrasilBank(r).NossoNumero400(T(r)).numero)),
     QK_R_TEXT("digito do nosso numero", 74, 1, BrasilBank(r).NossoNumero400(T(r)).digito),

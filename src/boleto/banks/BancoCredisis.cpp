@@ -48,16 +48,17 @@ constexpr auto kCredisisHeader = std::to_array<RemessaField>({
     QK_R_TEXT("digito da agencia", 31, 1, C(r).AgenciaDigito),
     QK_R_CONTA("conta", 32, 8, "na remessa CNAB 400"),
     QK_R_TEXT("digito da conta", 40, 1, C(r).ContaDigito),
-    QK_R_NUMBER("convenio", 41, 6, CredisisBank(r).ConvenioLongo() ? std::string() : CredisisConvenio(r)),
+    // a convênio of six digits or fewer here, a longer one at 130
+    QK_R_SE_COUBER(Convenio, "convenio", 41, 6, CredisisConvenio(r)),
     QK_R_TEXT("nome do cedente", 47, 30, C(r).Nome),
     QK_R_NUMBER("banco", 77, 3, std::to_string(r.banco.Numero)),
     QK_R_CONST("nome do banco", 80, 15, "097CENTRALCRED"),
     QK_R_DATE6("data de gravacao", 95, r.boleto.Agora().Date()),
     QK_R_NUMBER("numero da remessa", 101, 7, std::to_string(r.numeroRemessa)),
     QK_R_BLANKS(108, 22),
-    // the convênio of seven digits here, one of six or fewer at 41
-    layout::Leva(layout::DoCedente::Convenio,
-                 QK_R_TEXT("convenio longo", 130, 7, CredisisBank(r).ConvenioLongo() ? PadLeft(CredisisConvenio(r), 7, '0') : std::string())),
+    QK_R_DO_CEDENTE(Convenio, Text, "convenio longo", 130, 7,
+                    CredisisBank(r).ConvenioLongo() ? r.banco.ConvenioInteiro(largura, "na remessa CNAB 400")
+                                                    : std::string()),
     QK_R_BLANKS(137, 258),
     QK_R_SEQ,
 });
@@ -105,7 +106,7 @@ constexpr auto kCredisisHeader = std::to_array<RemessaField>({
 
 constexpr auto kCredisisDetalhe1 = std::to_array<RemessaField>({
     QK_CREDISIS_INICIO("1"),
-    QK_R_TEXT("convenio", 32, 6, ADireita(CredisisConvenio(r), 6)),
+    QK_R_SE_COUBER_DE(Convenio, Text, "convenio", 32, 6, PadLeft(CredisisConvenio(r), largura, ' ')),
     QK_R_TEXT("seu numero", 38, 25, T(r).SeuNumero),
     QK_R_TEXT("nosso numero", 63, 11, ADireita(CredisisBank(r).NossoNumero400(T(r)).numero, 11)),
     QK_R_TEXT("digito do nosso numero", 74, 1, CredisisBank(r).NossoNumero400(T(r)).digito),
@@ -117,7 +118,7 @@ constexpr auto kCredisisDetalhe1 = std::to_array<RemessaField>({
 });
 constexpr auto kCredisisDetalhe7 = std::to_array<RemessaField>({
     QK_CREDISIS_INICIO("7"),
-    layout::Leva(layout::DoCedente::Convenio, QK_R_TEXT("convenio", 32, 7, ADireita(CredisisConvenio(r), 7))),
+    QK_R_CONVENIO("convenio", 32, 7, "na remessa CNAB 400"),
     QK_R_TEXT("seu numero", 39, 25, T(r).SeuNumero),
     QK_R_NUMBER("nosso numero", 64, 17, CredisisBank(r).NossoNumero400(T(r)).numero),
     QK_R_CONST("zeros", 81, 4, "0000"),

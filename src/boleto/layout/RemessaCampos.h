@@ -82,12 +82,15 @@ inline const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
                    r.banco.AgenciaInteira(agencia, ONDE) + r.banco.CodigoCedenteInteiro(largura, ONDE))
 // A row that carries CAMPO (`DoCedente`) only where EXPR fits its SIZE places, zeros else: a setting
 // only some beneficiaries have in so few digits, so it limits no width the check reads.
-#define QK_R_SE_COUBER(CAMPO, NAME, POS, SIZE, EXPR)                                                         \
+#define QK_R_SE_COUBER(CAMPO, NAME, POS, SIZE, EXPR) QK_R_SE_COUBER_DE(CAMPO, Number, NAME, POS, SIZE, EXPR)
+// The same for a row of another KIND (blanks where it does not fit a text); EXPR reads SIZE as `largura`.
+#define QK_R_SE_COUBER_DE(CAMPO, KIND, NAME, POS, SIZE, EXPR)                                                \
     ::qk::boleto::layout::LevaSeCouber(                                                                       \
         ::qk::boleto::layout::DoCedente::CAMPO,                                                               \
         ::qk::boleto::layout::RemessaField{                                                                   \
-            .name = NAME, .pos = POS, .size = SIZE, .kind = ::qk::boleto::layout::Kind::Number,              \
+            .name = NAME, .pos = POS, .size = SIZE, .kind = ::qk::boleto::layout::Kind::KIND,                \
             .text = [](const ::qk::boleto::layout::Remessa& r) {                                             \
+                [[maybe_unused]] constexpr int largura = SIZE;                                                \
                 std::string v(EXPR);                                                                          \
                 if (v.size() > static_cast<std::size_t>(SIZE)) v.clear();                                     \
                 return v;                                                                                     \

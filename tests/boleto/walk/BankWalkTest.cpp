@@ -708,7 +708,8 @@ const Posicoes kPosicoes[] = {
     {274, "400", "CONTA_NUMERO", {{"1", 30, 8, '0', "13579246"}}},
     {274, "240", "AGENCIA_NUMERO", {{"P", 18, 5}}},
     {274, "240", "CONTA_NUMERO", {{"P", 24, 13, '0', "13579246"}}},
-    {97, "400", "CONVENIO", {{"1", 32, 6, ' '}}},
+    // a convênio of six digits or fewer goes in the header's and the type "1" detail's six places
+    {97, "400", "CONVENIO", {{"0", 41, 6}, {"1", 32, 6, ' '}}},
     // a six-digit code follows the branch's last four in the detail
     {104, "400", "CEDENTE_CODIGO", {{"0", 31, 7, ' '}, {"1", 18, 10, '0', "0123864209"}}},
     // carteira 101 writes the branch and its digit in the detail
