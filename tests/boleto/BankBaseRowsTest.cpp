@@ -228,23 +228,52 @@ static_assert(layout::NosRegistros240<BancoDaTransmissao>().DoCampo(CampoBanco::
               layout::NosRegistros(kTransmissaoArquivo).DoCampo(CampoBanco::CodigoTransmissao) == 20);
 
 // A CNAB 400 record lies over a record every bank shares at its place, or a family's, or is the bank's
-// own rows: a base laid beforehand, another place's record or a bank's own record given as the base
-// does not compile (BaseAlheia400, naming the record); the widths come from the laid rows.
+// own rows; a title's record is of the place its name says (none: the detail). A base laid beforehand,
+// another place's record or a bank's own record given as the base does not compile (BaseAlheia400),
+// naming the record and the first row that differs from its place's nearest base.
 constexpr auto kCodigo400 =
     std::to_array<RemessaField>({QK_R_CODIGO_CEDENTE("codigo da empresa", 27, 12, ""), QK_R_BLANKS(39, 8)});
 constexpr auto kHeaderLaidBeforehand = layout::Sobrepor<layout::detail::OverlaySize(layout::cnab400::kHeader, kCodigo400)>(
     layout::cnab400::kHeader, kCodigo400);
-using layout::detail::BaseDoLugar400;
+constexpr auto kConta400 = std::to_array<RemessaField>({QK_R_CONTA("conta", 30, 7, "")});
+constexpr auto kDetalheLaidBeforehand =
+    layout::Sobrepor<layout::detail::OverlaySize(bradesco400::kDetalhe, kConta400)>(bradesco400::kDetalhe, kConta400);
+using layout::detail::FalhaDaBase400;
 using layout::detail::kHeader400;
 using layout::detail::kTitulo400;
 using layout::detail::kTrailer400;
-static_assert(BaseDoLugar400(layout::cnab400::kHeader, kHeader400) && BaseDoLugar400({}, kHeader400) &&
-              BaseDoLugar400(layout::cnab400::kMensagem, kTitulo400) &&
-              BaseDoLugar400(bradesco400::kDetalhe, kTitulo400) && BaseDoLugar400(layout::cnab400::kTrailer, kTrailer400));
-static_assert(!BaseDoLugar400(kHeaderLaidBeforehand, kHeader400));                // laid beforehand
-static_assert(!BaseDoLugar400(layout::cnab400::kTrailer, kHeader400));             // another place's record
-static_assert(!BaseDoLugar400(bradesco400::kDetalhe, kHeader400));                 // a title's record as a header
-static_assert(!BaseDoLugar400(santander400::kHeader, kHeader400));                 // a bank's own record
+static_assert(FalhaDaBase400(layout::cnab400::kHeader, kHeader400).codigo == 0 && FalhaDaBase400({}, kHeader400).codigo == 0 &&
+              FalhaDaBase400(layout::cnab400::kTrailer, kTrailer400).codigo == 0);
+static_assert(Recusada(FalhaDaBase400(kHeaderLaidBeforehand, kHeader400), 6, 27, "codigo da empresa"));  // laid beforehand
+static_assert(Recusada(FalhaDaBase400(layout::cnab400::kTrailer, kHeader400), 6, 1, "identificacao"));  // another place's
+static_assert(Recusada(FalhaDaBase400(bradesco400::kDetalhe, kHeader400), 6, 1, "identificacao"));  // a title's as a header
+static_assert(Recusada(FalhaDaBase400(santander400::kHeader, kHeader400), 6, 27, "codigo de transmissao"));  // a bank's own
+constexpr auto kMulta400 = std::to_array<RemessaField>({QK_R_CONST("identificacao", 1, 1, "5"), QK_R_BLANKS(2, 399)});
+constexpr layout::Registro400 kTitulosDasBases[] = {
+    {.registro = {.base = bradesco400::kDetalhe}},
+    {.registro = {.base = santander400::kDetalhe}},
+    layout::kMensagemDoTitulo400,
+    {.registro = {.base = santander400::kMensagem, .nome = "mensagem"}},
+    layout::kNFeDoTitulo400,
+    {.registro = {.campos = kMulta400, .nome = "multa"}},
+    {.registro = {.base = layout::cnab400::kMensagem}},                // a detail over the message record
+    {.registro = {.base = kDetalheLaidBeforehand}},                    // a detail laid beforehand
+    {.registro = {.base = bradesco400::kDetalhe, .nome = "mensagem"}}, // a message over a detail
+    {.registro = {.base = layout::cnab400::kMensagem, .nome = "NF-e"}}, // NF-e over the message record
+    {.registro = {.base = layout::cnab400::kNFe, .nome = "multa"}},    // a bank's own record over a base
+};
+constexpr layout::Registros400 kTabela400DasBases{.titulo = kTitulosDasBases};
+template <std::size_t I>
+constexpr const layout::FalhaDePorta& BaseDoTitulo400() {
+    return layout::detail::Deitado400<kTabela400DasBases, kTitulo400, I>::base;
+}
+static_assert(BaseDoTitulo400<0>().codigo == 0 && BaseDoTitulo400<1>().codigo == 0 && BaseDoTitulo400<2>().codigo == 0 &&
+              BaseDoTitulo400<3>().codigo == 0 && BaseDoTitulo400<4>().codigo == 0 && BaseDoTitulo400<5>().codigo == 0);
+static_assert(Recusada(BaseDoTitulo400<6>(), 6, 1, "identificacao"));
+static_assert(Recusada(BaseDoTitulo400<7>(), 6, 30, "conta"));
+static_assert(Recusada(BaseDoTitulo400<8>(), 6, 1, "identificacao"));
+static_assert(Recusada(BaseDoTitulo400<9>(), 6, 1, "identificacao"));
+static_assert(Recusada(BaseDoTitulo400<10>(), 6, 1, "identificacao"));
 constexpr layout::Registros400 kTabela400DoCodigo{
     .header = {.base = layout::cnab400::kHeader, .campos = kCodigo400}};
 static_assert(layout::detail::NosRegistros400(kTabela400DoCodigo).DoCampo(CampoBanco::CodigoCedente) == 12 &&

@@ -122,14 +122,16 @@ constexpr bool MesmaLinha(const RemessaField& a, const RemessaField& b) {
 // full record of the bank's, another record): codigo 6 and the first row that
 // differs in its shape, else in what it writes (a frame of its own); a base row
 // the table's base lacks: 7; codigo 0: it is the base.
-constexpr FalhaDePorta FalhaDaBase(std::span<const RemessaField> base, int papel) {
-    const std::span<const RemessaField> certa = BaseDoLugar(papel);
+constexpr FalhaDePorta FalhaDaBase(std::span<const RemessaField> base, std::span<const RemessaField> certa) {
     for (const bool forma : {true, false})
         for (std::size_t i = 0; i < base.size(); ++i)
             if (i >= certa.size() || !(forma ? MesmaForma(base[i], certa[i]) : MesmaLinha(base[i], certa[i])))
                 return {6, base[i].pos, NomeDoCampo(base[i].name)};
     if (base.size() < certa.size()) return {7, certa[base.size()].pos, NomeDoCampo(certa[base.size()].name)};
     return {};
+}
+constexpr FalhaDePorta FalhaDaBase(std::span<const RemessaField> base, int papel) {
+    return FalhaDaBase(base, BaseDoLugar(papel));
 }
 // Instantiated only for a fault, so that the compiler names it:
 // BaseAlheia<codigo, posição, registro, campo>.
@@ -267,24 +269,45 @@ namespace detail {
 template <class Bank>
 concept TemRegistros400 = requires { Bank::kRegistros400; };
 
-// The CNAB 400 places: a base of one is a record every bank shares there or a family's.
-enum Lugar400 : int { kHeader400, kTrailer400, kTitulo400 };
-constexpr bool BaseDoLugar400(std::span<const RemessaField> base, int lugar) {
-    const auto e = [&](std::span<const RemessaField> b) { return base.data() == b.data() && base.size() == b.size(); };
-    if (base.empty()) return true;
-    switch (lugar) {
-    case kHeader400: return e(cnab400::kHeader);
-    case kTrailer400: return e(cnab400::kTrailer);
-    default:
-        return e(cnab400::kMensagem) || e(cnab400::kNFe) || e(bradesco400::kDetalhe) || e(santander400::kDetalhe) ||
-               e(santander400::kMensagem);
-    }
+// The CNAB 400 places: the header, the trailer and a title's records (`kTitulo400`), each of these of
+// the place its name says: the detail (its place's name, or none), the message, the NF-e, or a record
+// of the bank's own, which lies over no base.
+enum Lugar400 : int { kHeader400, kTrailer400, kTitulo400, kDetalhe400, kMensagem400, kNFe400, kProprio400 };
+constexpr int LugarDoTitulo400(std::string_view nome) {
+    if (nome.empty() || nome == "detalhe") return kDetalhe400;
+    if (nome == "mensagem") return kMensagem400;
+    if (nome == "NF-e") return kNFe400;
+    return kProprio400;
 }
-// Instantiated only for a fault, so that the compiler names the record: BaseAlheia400<registro>.
-template <NomeDoCampo Registro>
+// Where a record's base (none: its rows alone) is no base of its place, a record every bank shares
+// there or a family's, as `FalhaDaBase` says it: the first row that differs from the nearest of them;
+// at a place that has none, its first row.
+constexpr FalhaDePorta FalhaDaBase400(std::span<const RemessaField> base, int lugar) {
+    if (base.empty()) return {};
+    FalhaDePorta falha{6, base.front().pos, NomeDoCampo(base.front().name)};
+    bool alguma = false;
+    const auto compara = [&](std::span<const RemessaField> certa) {
+        const FalhaDePorta f = FalhaDaBase(base, certa);
+        if (f.codigo == 0 || !alguma || f.pos > falha.pos) falha = f;
+        alguma = true;
+        return f.codigo == 0;
+    };
+    switch (lugar) {
+    case kHeader400: compara(cnab400::kHeader); break;
+    case kTrailer400: compara(cnab400::kTrailer); break;
+    case kDetalhe400: compara(bradesco400::kDetalhe) || compara(santander400::kDetalhe); break;
+    case kMensagem400: compara(cnab400::kMensagem) || compara(santander400::kMensagem); break;
+    case kNFe400: compara(cnab400::kNFe); break;
+    default: break;
+    }
+    return falha;
+}
+// Instantiated only for a fault, so that the compiler names it:
+// BaseAlheia400<codigo, posição, registro, campo>.
+template <int Codigo, int Pos, NomeDoCampo Registro, NomeDoCampo Campo>
 consteval void BaseAlheia400() {
-    static_assert(Registro.texto[0] == 0, "a table's CNAB 400 record lies over a base record of its place "
-                                          "(layout/Cnab400.h, a family's), its own rows in `campos`");
+    static_assert(Codigo == 0, "a table's CNAB 400 record lies over a base record of its place "
+                               "(layout/Cnab400.h, a family's), its own rows in `campos` (FalhaDaBase400 says which row differs)");
 }
 template <const Registros400& T, int Lugar, std::size_t I>
 constexpr const Camada400& Camada400De() {
@@ -293,7 +316,7 @@ constexpr const Camada400& Camada400De() {
     else return T.titulo[I].registro;
 }
 // The CNAB 400 record at `Lugar` (a title's: its index `I`) of the table `T`, laid: a base that is
-// not one of its place does not compile, naming the record.
+// not one of its place does not compile, naming record, field and position.
 template <const Registros400& T, int Lugar, std::size_t I = 0>
 struct Deitado400 {
     static constexpr const Camada400& c = Camada400De<T, Lugar, I>();
@@ -303,14 +326,18 @@ struct Deitado400 {
                                              : Lugar == kHeader400  ? std::string_view("header")
                                              : Lugar == kTrailer400 ? std::string_view("trailer")
                                                                     : std::string_view("detalhe");
-    static constexpr bool aceito =
-        (BaseAlheia400<BaseDoLugar400(c.base, Lugar) ? NomeDoCampo() : NomeDoCampo(nome)>(), true);
-    static_assert(aceito);
+    static constexpr FalhaDePorta base = FalhaDaBase400(c.base, Lugar == kTitulo400 ? LugarDoTitulo400(c.nome) : Lugar);
+    static constexpr bool aceito = (BaseAlheia400<base.codigo, base.pos, NomeDoCampo(nome), base.campo>(), true);
     static constexpr RemessaRecord registro{nome, c.tamanho, campos, c.maiusculas};
 };
+template <const Registros400& T, int Lugar, std::size_t I = 0>
+constexpr const RemessaRecord* RegistroDeitado400() {
+    static_assert(Deitado400<T, Lugar, I>::aceito);
+    return &Deitado400<T, Lugar, I>::registro;
+}
 template <const Registros400& T, std::size_t... I>
 constexpr auto Escritos400(std::index_sequence<I...>) {
-    return std::array<Escrito400, sizeof...(I)>{Escrito400{&Deitado400<T, kTitulo400, I>::registro, T.titulo[I].quando,
+    return std::array<Escrito400, sizeof...(I)>{Escrito400{RegistroDeitado400<T, kTitulo400, I>(), T.titulo[I].quando,
                                                            T.titulo[I].vezes, T.titulo[I].passo, T.titulo[I].linha}...};
 }
 template <const Registros400& T>
@@ -328,9 +355,8 @@ constexpr LargurasNosRegistros NosRegistros400(const Registros400& t) {
 // from a bank shares its parent's): beside the table, which where the factory is built in another
 // file, that file declares `extern template` and the table's file instantiates.
 template <const Registros400& T>
-constinit const Tabela400 kTabela400{&detail::Deitado400<T, detail::kHeader400>::registro, detail::kEscritos400<T>,
-                                     &detail::Deitado400<T, detail::kTrailer400>::registro,
-                                     detail::NosRegistros400(T)};
+constinit const Tabela400 kTabela400{detail::RegistroDeitado400<T, detail::kHeader400>(), detail::kEscritos400<T>,
+                                     detail::RegistroDeitado400<T, detail::kTrailer400>(), detail::NosRegistros400(T)};
 
 namespace detail {
 template <class Layout>
