@@ -42,6 +42,7 @@ struct BoletoCase {
     const char* convenio = "";
     const char* codigo = nullptr; // the beneficiary code, where the bank's free field carries one
     const char* modalidade = "";
+    int vencimento = 0; // yyyymmdd, where the free field carries the due date
 };
 
 const BoletoCase kBoletos[] = {
@@ -75,6 +76,9 @@ const BoletoCase kBoletos[] = {
      "12345"},
     {3, "123", "0012345", "2", "1", "", "requer que o número do convênio", ""},
     {3, "1234", "0012345", "001", "1234567", "", "agência de 3 dígitos", "1234"},
+    // carteira 001: agency and digit as held, the nosso número's last seven, the due date, zeros
+    {3, "123", "0012345", "001", "12345678901", "", "1234567890115122600000000", "1234", nullptr, "", 20261215},
+    {3, "123", "0012345", "001", "1", "", "requer o vencimento", "1234"},
     // Banestes: two digits of the nosso número; the key's second remainder of 1 raises its first digit
     {21, "001", "12345678", "2", "12345678", "12345678-90", "1234567800012345678402103"},
     {21, "001", "123456", "2", "3", "00000003-53", "0000000300000123456402168"},
@@ -191,6 +195,9 @@ const BoletoCase kBoletos[] = {
     {47, "12", "12345", "1", "1", "000000012", "1200012345600000001204792"},
     {47, "12", "12345", "1", "4567", "000045679", "1200012345600004567904789"},
     {47, "12", "12345", "1", "123456789", "", "no máximo 8 dígitos"},
+    // the digit's agency is whole or refused, never its first three
+    {47, "1234", "12345", "1", "1", "000000012",
+     "A Agência 1234 do Banese não cabe no nosso número: a agência deve ter até 3 dígitos."},
     // the key holds eight account digits and the digit: a ninth is refused, never cut
     {47, "12", "123456789", "1", "1", "", "A Conta 123456789-6 do Banese não cabe na chave do código de barras"},
     {47, "123", "12345", "1", "1", "", "O campo agencia do registro campo livre deve ter 2 dígitos: 123"},
@@ -212,6 +219,8 @@ TEST(BankRules, NossoNumeroAndFreeFieldFollowTheBanksExamples) {
             TQkTitulo& t = b.AddNewTitulo();
             t.SetCarteira(c.carteira);
             t.SetNossoNumero(c.nossoNumero);
+            if (c.vencimento)
+                t.SetVencimento(DateTime::FromDate(c.vencimento / 10000, c.vencimento / 100 % 100, c.vencimento % 100));
             if (*c.impresso) {
                 EXPECT_EQ(l.TextoNossoNumero(t).substr(0, strlen(c.impresso)), c.impresso) << c.nossoNumero;
             }

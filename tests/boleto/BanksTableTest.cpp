@@ -466,6 +466,8 @@ TEST(BanksTable, TheCheckReadsTheBarcodesPlacesFromTheFreeFieldsRows) {
         {"Banco Inter", {0, 0, false, {7, 0, 0, 0, 0, 0}}},
         {"Banco Mercantil do Brasil", {0, 0, false, {9, 0, 0, 0, 0, 0}}},
         {"Banco Rendimento", {4, 7}},
+        // carteira 001's form carries the agency; the convênio of the others' is read for those carteiras
+        {"Banco da Amazônia", {3, 0}},
         {"Banco do Nordeste", {4, 7}},
         {"Banese", {2, 8}},
         {"Banestes", {0, 11, false, {0, 0, 0, 1, 0, 0}}},

@@ -196,6 +196,15 @@ constexpr auto kAmazoniaCampoLivre = std::to_array<RemessaField>({
     QK_R_CONST("constante", 25, 1, "8"),
 });
 static_assert(layout::Tiles(kAmazoniaCampoLivre, 25));
+// Carteira 001: the agency and its digit as held, the nosso número's last seven, the due date and zeros.
+constexpr auto kAmazoniaCampoLivre001 = std::to_array<RemessaField>({
+    QK_L_AGENCIA(1, 3),
+    QK_L_EXATO("digito da agencia", 4, 1, Trim(C(r).AgenciaDigito)),
+    QK_L_EXATO("nosso numero", 5, 7, PadLeft(Ultimos(OnlyDigits(T(r).NossoNumero()), largura), largura, '0')),
+    QK_L_EXATO("vencimento", 12, 6, FormatDateTime("ddmmyy", T(r).Vencimento())),
+    QK_R_ZEROS(18, 8),
+});
+static_assert(layout::Tiles(kAmazoniaCampoLivre001, 25));
 // Every carteira but 001 (its number, however many zeros lead it) writes that form.
 bool ForaDaCarteira001(std::string_view carteira) {
     const std::string c = Trim(std::string(carteira));
@@ -214,7 +223,8 @@ constexpr layout::Registros240 TQkBancoAmazonia::kRegistros240{
     .trailerArquivo = {layout::cnab240::kFileTrailer, kAmazoniaFileTrailerRows},
 };
 
-constexpr layout::CampoLivre TQkBancoAmazonia::kCampoLivre{.porCarteira = kAmazoniaCampoLivre,
+constexpr layout::CampoLivre TQkBancoAmazonia::kCampoLivre{.outro = kAmazoniaCampoLivre001,
+                                                             .porCarteira = kAmazoniaCampoLivre,
                                                              .daCarteira = &ForaDaCarteira001};
 
 namespace {
@@ -292,16 +302,14 @@ std::string TQkBancoAmazonia::NossoNumero240(const TQkTitulo& t) {
 std::string TQkBancoAmazonia::CampoLivre(const TQkTitulo& t) {
     const TQkCedente& c = Cedente();
     if (!kCampoLivre.daCarteira(t.Carteira())) {
-        // the agency and its digit enter as held: any other length would shift the field
-        if (c.Agencia().size() != 3 || !IsDigits(c.Agencia()) || c.AgenciaDigito.size() != 1 || !IsDigits(c.AgenciaDigito))
-            throw std::runtime_error(NomeDoTitulo(t) +
-                                     ": a carteira 001 requer agência de 3 dígitos e dígito de 1: " + c.Agencia() +
-                                     "-" + c.AgenciaDigito);
+        // the agency and its digit enter as held, in their rows' places
+        const size_t agencia = static_cast<size_t>(layout::LarguraDe(kCampoLivre.outro, layout::DoCedente::Agencia));
+        if (c.Agencia().size() != agencia || !IsDigits(c.Agencia()) || c.AgenciaDigito.size() != 1 || !IsDigits(c.AgenciaDigito))
+            throw std::runtime_error(NomeDoTitulo(t) + ": a carteira 001 requer agência de " + std::to_string(agencia) +
+                                     " dígitos e dígito de 1: " + c.Agencia() + "-" + c.AgenciaDigito);
         if (t.Vencimento().IsEmpty())
             throw std::runtime_error(NomeDoTitulo(t) + ": a carteira 001 requer o vencimento");
-        const std::string nn = OnlyDigits(t.NossoNumero());
-        return c.Agencia() + c.AgenciaDigito + PadLeft(nn.size() > 7 ? nn.substr(nn.size() - 7) : nn, 7, '0') +
-               FormatDateTime("ddmmyy", t.Vencimento()) + "00000000";
+        return EscreveCampoLivre(kCampoLivre.outro, t);
     }
     return EscreveCampoLivre(kCampoLivre.porCarteira, t);
 }

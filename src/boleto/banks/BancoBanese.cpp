@@ -32,6 +32,12 @@ constexpr auto kBaneseChave = std::to_array<RemessaField>({
     QK_R_CONST("banco", 21, 3, "047"),
 });
 static_assert(layout::Tiles(kBaneseChave, 23));
+// What the nosso número's digit weighs: the agency in the bank's three places and the number's last eight.
+constexpr auto kBaneseDigito = std::to_array<RemessaField>({
+    QK_L_DO_CEDENTE(Agencia, "agencia", 1, 3, r.banco.AgenciaInteira(largura, "no nosso número")),
+    QK_L_EXATO("nosso numero", 4, 8, Ultimos(T(r).NossoNumero(), largura)),
+});
+static_assert(layout::Tiles(kBaneseDigito, 11));
 
 // The account as the bank prints and keys it: the number in the key's places and its digit.
 std::string BaneseConta(const TQkBancoClass& banco, std::string_view onde) {
@@ -211,7 +217,7 @@ constexpr auto kBaneseTrailerLote240Rows = std::to_array<RemessaField>({
 constexpr NecessidadeBanco kNecessidadesBanese[] = {kConvenioCabecalhos240};
 } // namespace
 
-constexpr layout::CampoLivre TQkBancoBanese::kCampoLivre{kBaneseChave};
+constexpr layout::CampoLivre TQkBancoBanese::kCampoLivre{.campos = kBaneseChave, .nossoNumero = kBaneseDigito};
 
 // Segment P's interest amount.
 std::string TQkBancoBanese::TextoValorMoraJuros(int tamanho, const TQkTitulo& t) const { return JurosNoSegmento(tamanho, BaneseTemJuros(t) ? t.ValorMoraJuros : Money()); }
@@ -257,7 +263,7 @@ TQkBancoBanese::TQkBancoBanese(const OrigemDoLayout& origem) : TQkBancoClass(ori
 }
 
 std::string TQkBancoBanese::BaseDigitoNossoNumero(const TQkTitulo& t) {
-    return ZerosAEsquerda(PadLeft(Cedente().Agencia(), 3, '0'), 3) + Ultimos(t.NossoNumero(), 8);
+    return EscreveCampoLivre(kCampoLivre.nossoNumero, t);
 }
 
 // The last eight digits and the check digit; a number of nine significant digits would lose one: refused.
