@@ -433,9 +433,14 @@ std::string TQkBancoSicredi::CalcularDigitoNossoNumero(const TQkTitulo& t) {
     if (t.DataDocumento.IsEmpty())
         throw std::runtime_error(NomeDoTitulo(t) +
                                  ": informe a data do documento; o ano dela compõe o nosso número do Sicredi");
-    const std::string base = c.Agencia() + PostoInteiro(kPostoSicredi, "no nosso número") +
-                             CodigoCedenteInteiro(kCodigoSicredi, "no nosso número") + Ano(t) +
-                             t.CodigoGeracao() + Ultimos(t.NossoNumero(), 5);
+    // appended in place: each title's records ask it
+    std::string base = c.Agencia();
+    base.reserve(24);
+    base += PostoInteiro(kPostoSicredi, "no nosso número");
+    base += CodigoCedenteInteiro(kCodigoSicredi, "no nosso número");
+    base += Ano(t);
+    base += t.CodigoGeracao();
+    base += Ultimos(t.NossoNumero(), 5);
     return std::to_string(DigitoModulo11(base));
 }
 
