@@ -545,4 +545,12 @@ std::string TQkBancoClass::ConvenioInteiro(size_t largura, std::string_view onde
     return ValorInteiro(*this, Cedente().Convenio, largura, "O Convênio", "o convênio", onde);
 }
 
+std::string TQkBancoClass::ModalidadeInteira(size_t largura, std::string_view onde) const {
+    return ValorInteiro(*this, Cedente().Modalidade, largura, "A Modalidade", "a modalidade", onde);
+}
+
+std::string TQkBancoClass::OperacaoInteira(size_t largura, std::string_view onde) const {
+    return ValorInteiro(*this, Cedente().Operacao, largura, "A Operação", "a operação", onde);
+}
+
 } // namespace qk::boleto

@@ -311,6 +311,8 @@ public:
     // carteira is none of those its factory row collects without registration.
     bool TituloRegistrado(const TQkTitulo& t) const;
     std::string ConvenioInteiro(size_t largura, std::string_view onde) const;
+    std::string ModalidadeInteira(size_t largura, std::string_view onde) const;
+    std::string OperacaoInteira(size_t largura, std::string_view onde) const;
 
     int Digito = 0;
     std::string Nome = "Não definido";

@@ -43,6 +43,7 @@ struct BoletoCase {
     const char* codigo = nullptr; // the beneficiary code, where the bank's free field carries one
     const char* modalidade = "";
     int vencimento = 0; // yyyymmdd, where the free field carries the due date
+    const char* operacao = "";
 };
 
 const BoletoCase kBoletos[] = {
@@ -83,6 +84,10 @@ const BoletoCase kBoletos[] = {
     {21, "001", "12345678", "2", "12345678", "12345678-90", "1234567800012345678402103"},
     {21, "001", "123456", "2", "3", "00000003-53", "0000000300000123456402168"},
     {21, "001", "123456", "2", "1", "00000001-91", "0000000100000123456402177"},
+    // the modality whole in its one digit: "04" is modality 4, as none set
+    {21, "001", "123456", "2", "1", "00000001-91", "0000000100000123456402177", "", nullptr, "04"},
+    {21, "001", "123456", "2", "1", "00000001-91", "A Modalidade 14 do Banestes não cabe no código de barras", "",
+     nullptr, "14"},
     {21, "001", "12-345", "2", "1", "", "a conta do cedente deve ter 11 dígitos"},
     // Itaú: the digit over agency, account, carteira and number, or carteira and number only
     {341, "0057", "12345", "109", "123", "109/00000123-8", "1090000012380057123456000"},
@@ -118,6 +123,11 @@ const BoletoCase kBoletos[] = {
     // Pine: agency, carteira, operation (none here), nosso número and its modulus-10 digit over the first three
     {643, "123", "12345", "1", "1", "0000000001-8", "0123001000000000000000018"},
     {643, "123", "12345", "112", "100", "0000000100-3", "0123112000000000000001003"},
+    // the operação whole in its seven digits: one longer only by leading zeros fits, an eighth digit is refused
+    {643, "123", "12345", "112", "100", "0000000100-3", "0123112246801300000001003", "", nullptr, "", 0, "02468013"},
+    {643, "123", "12345", "112", "100", "0000000100-3",
+     "A Operação 12468013 do Pine não cabe no código de barras: a operação deve ter até 7 dígitos.", "", nullptr, "",
+     0, "12468013"},
     // Alfa, from the bank's worked example: carteiras 11, 21, 31 and 41 leave the carteira out of the digit
     {25, "01234", "0012345", "11", "123", "0000000123-6", "1234110000000123601234560"},
     {25, "01234", "0012345", "09", "123", "0000000123-9", "1234090000000123901234560"},
@@ -214,6 +224,7 @@ TEST(BankRules, NossoNumeroAndFreeFieldFollowTheBanksExamples) {
         b.Cedente().Convenio = c.convenio;
         if (c.codigo) b.Cedente().CodigoCedente = c.codigo;
         b.Cedente().Modalidade = c.modalidade;
+        b.Cedente().Operacao = c.operacao;
         TQkBancoClass& l = b.Banco().Layout();
         auto campoLivre = [&] {
             TQkTitulo& t = b.AddNewTitulo();
@@ -510,7 +521,7 @@ TEST(BankRules, BrbKeyBarcodeAndPrintedFieldsAndTheFieldsItRefuses) {
         const char* nossoNumero;
         const char* impresso;
     } kChaves[] = {
-        {"2", "123", "200012307013"}, {" 2", "123", "200012307013"}, {"25", "123", "200012307013"},
+        {"2", "123", "200012307013"}, {" 2", "123", "200012307013"}, {"02", "123", "200012307013"},
         {"2", "0", "200000007006"},   {"2", "000000123", "200012307013"}, {"2", "12", "200001207068"},
     };
     for (const auto& c : kChaves) {
@@ -550,6 +561,8 @@ TEST(BankRules, BrbKeyBarcodeAndPrintedFieldsAndTheFieldsItRefuses) {
         {"", "6", "12345", "1", "Campo Modalidade não informado, impossivel continuar."},
         {"  ", "6", "12345", "1", "Campo Modalidade não informado, impossivel continuar."},
         {"A", "6", "12345", "1", "Modalidade"},
+        // one digit: a second is refused, never cut to the first
+        {"25", "6", "12345", "1", "A Modalidade"},
         {"2", "X", "12345", "1", "Dígito da Conta"},
         {"2", "6", "12345", "1234567", "1234567 tem mais de 6 dígitos"},
         {"2", "6", "12345", "", "nosso número não informado"},

@@ -6,7 +6,9 @@
 #include "CnabRecount.h"
 #include "boleto/Boleto.h"
 #include "boleto/RemessaDados.h"
+#include "boleto/banks/Fabrica.h"
 #include "boleto/layout/Cnab400.h"
+#include "boleto/layout/Remessa.h"
 #include "platform/text/Encoding.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
@@ -47,6 +49,12 @@ struct RecordCase {
     std::string expected; // the bytes, or the words of the refusal when `refused`
     bool refused = false;
 };
+
+// An agency of four digits typed with a leading zero, and its digit.
+void AgenciaDeQuatroComZeroEDigito(TQkTitulo& t) {
+    t.QkBoleto().Cedente().SetAgencia("01234");
+    t.QkBoleto().Cedente().AgenciaDigito = "5";
+}
 
 const RecordCase kRecords[] = {
     {"defaults", 237, c400, [](TQkTitulo&) {}, 1, 66, 92, "00000" "00000000100P" "0000000000"},
@@ -1942,6 +1950,22 @@ const RecordCase kRecords[] = {
      0, 59, 72, "0000000123456 "},
     {"Unicred RS batch header without a code", 91, c240,
      [](TQkTitulo& t) { t.QkBoleto().Cedente().CodigoCedente = ""; }, 1, 60, 73, "0000000123456 "},
+    // a beneficiary's field the form takes, longer than its places only by leading zeros, is written at
+    // the places' width in every row that carries it, never refused mid-file nor cut to its first digits
+    {"Safra 240 agency with leading zeros in the file header", 422, c240,
+     [](TQkTitulo& t) { t.QkBoleto().Cedente().SetAgencia("0098765"); }, 0, 53, 57, "98765"},
+    {"Safra 240 collecting agency with leading zeros", 422, c240,
+     [](TQkTitulo& t) { t.QkBoleto().Cedente().SetAgencia("0098765"); }, 2, 101, 105, "98765"},
+    {"Santander collecting branch with leading zeros", 33, c400,
+     AgenciaDeQuatroComZeroEDigito, 1, 143, 147, "12345"},
+    {"Sofisa collecting branch with leading zeros", 637, c400,
+     AgenciaDeQuatroComZeroEDigito, 1, 143, 147, "12345"},
+    {"ABC collecting branch with leading zeros", 246, c400,
+     AgenciaDeQuatroComZeroEDigito, 1, 143, 147, "12345"},
+    {"Sicoob 400 header agency with leading zeros", 756, c400,
+     [](TQkTitulo& t) { t.QkBoleto().Cedente().SetAgencia("09876"); }, 0, 27, 30, "9876"},
+    {"BRB modalidade with a leading zero", 70, c400, [](TQkTitulo& t) { t.QkBoleto().Cedente().Modalidade = "03"; },
+     1, 136, 136, "3"},
     // Caixa refuses a write-off without days: a title without a write-off date is not written off
     {"Caixa 240 without a write-off date", 104, c240, [](TQkTitulo&) {}, 2, 224, 227, "2000"},
     {"Caixa 240 protested", 104, c240, [](TQkTitulo& t) { t.SetDataProtesto(t.Vencimento().AddDays(5)); }, 2, 224,
@@ -1963,23 +1987,31 @@ const RecordCase kRecords[] = {
      4, 66, 66, "1"},
 };
 
+namespace {
+// A title of the bank's case, its beneficiary as the case configures it.
+TQkTitulo& TituloDoBanco(TQkBoleto& b, int numero) {
+    const BankCase& bank = BankOf(numero);
+    b.Banco().SetTipoCobranca(TipoDoBanco(numero));
+    bank.configure(b.Cedente());
+    b.FixarRelogio(DateTime::FromDateTime(2026, 12, 10, 9, 8, 7));
+    TQkTitulo& t = b.AddNewTitulo();
+    t.SetCarteira(bank.carteira);
+    t.SetNossoNumero("100");
+    t.SetVencimento(DateTime::FromDate(2026, 12, 15));
+    t.SetValorDocumento(Money::FromRaw(12345000));
+    t.NumeroDocumento = "NF-0";
+    t.Sacado.NomeSacado = "AÇOUGUE São José";
+    t.Sacado.Pessoa = TQkPessoa::pJuridica;
+    t.Sacado.CNPJCPF = "11222333000181";
+    if (bank.prepare) bank.prepare(t);
+    return t;
+}
+} // namespace
+
 TEST(BankRules, RecordsHoldTheBanksFieldsOrAreRefused) {
     for (const RecordCase& c : kRecords) {
-        const BankCase& bank = BankOf(c.numero);
         TQkBoleto b;
-        b.Banco().SetTipoCobranca(TipoDoBanco(c.numero));
-        bank.configure(b.Cedente());
-        b.FixarRelogio(DateTime::FromDateTime(2026, 12, 10, 9, 8, 7));
-        TQkTitulo& t = b.AddNewTitulo();
-        t.SetCarteira(bank.carteira);
-        t.SetNossoNumero("100");
-        t.SetVencimento(DateTime::FromDate(2026, 12, 15));
-        t.SetValorDocumento(Money::FromRaw(12345000));
-        t.NumeroDocumento = "NF-0";
-        t.Sacado.NomeSacado = "AÇOUGUE São José";
-        t.Sacado.Pessoa = TQkPessoa::pJuridica;
-        t.Sacado.CNPJCPF = "11222333000181";
-        if (bank.prepare) bank.prepare(t);
+        TQkTitulo& t = TituloDoBanco(b, c.numero);
         c.setup(t);
         qk::test::TempDir dir;
         b.LayoutRemessa = c.layout;
@@ -2040,6 +2072,58 @@ TEST(BankRules, TheLongConveniosSevenPlacesHoldItWholeOrRefuseIt) {
                 escrito = e.what();
             }
             EXPECT_EQ(escrito, c.escrito);
+        }
+    }
+}
+
+// A row reached without the form's check (an old row of the bank, a caller of the writer) writes the
+// beneficiary's field whole or refuses it in words naming it and its record, never cut to its first digits.
+TEST(BankRules, TheWritersRefuseABeneficiarysFieldTheirRowsCannotCarryWhole) {
+    enum class Registro { Arquivo240, Lote240, P240, Header400, Detalhe400 };
+    const struct {
+        const char* what;
+        int numero;
+        Registro registro;
+        void (*setup)(TQkCedente&);
+        const char* recusa;
+    } casos[] = {
+        {"Itaú 240 file header, an account of 13", 341, Registro::Arquivo240,
+         [](TQkCedente& c) { c.SetConta("1234567890123"); },
+         "A Conta 1234567890123-6 do Itaú não cabe nos cabeçalhos da remessa CNAB 240: a conta deve ter até 12 dígitos."},
+        {"Itaú 240 batch header, an account of 13", 341, Registro::Lote240,
+         [](TQkCedente& c) { c.SetConta("1234567890123"); },
+         "A Conta 1234567890123-6 do Itaú não cabe nos cabeçalhos da remessa CNAB 240: a conta deve ter até 12 dígitos."},
+        {"Safra 240 segment P, an agency of six", 422, Registro::P240, [](TQkCedente& c) { c.SetAgencia("123456"); },
+         "A Agência 123456 do Safra não cabe na remessa CNAB 240: a agência deve ter até 5 dígitos."},
+        {"Sicoob 400 header, an agency of five", 756, Registro::Header400, [](TQkCedente& c) { c.SetAgencia("12345"); },
+         "A Agência 12345 do Sicoob não cabe na remessa CNAB 400: a agência deve ter até 4 dígitos."},
+        {"Santander collecting branch of five", 33, Registro::Detalhe400, [](TQkCedente& c) { c.SetAgencia("12345"); },
+         "A Agência 12345 do Santander não cabe na remessa CNAB 400: a agência deve ter até 4 dígitos."},
+        {"BRB modalidade of two", 70, Registro::Detalhe400, [](TQkCedente& c) { c.Modalidade = "25"; },
+         "A Modalidade 25 do BRB não cabe na remessa CNAB 400"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.what);
+        TQkBoleto b;
+        TQkTitulo& t = TituloDoBanco(b, c.numero);
+        c.setup(b.Cedente());
+        TQkBancoClass& l = b.Banco().Layout();
+        const auto escreve = [&]() -> std::string {
+            switch (c.registro) {
+            case Registro::Arquivo240: return layout::WriteRemessa(l.HeaderArquivo240(), layout::Remessa{l, b});
+            case Registro::Lote240: return layout::WriteRemessa(l.HeaderLote240(), layout::Remessa{l, b});
+            case Registro::P240: return layout::WriteRemessa(l.SegmentoP240(), layout::Remessa{l, b, &t, 0, 1, nullptr});
+            case Registro::Header400:
+                return layout::WriteRemessa(*l.Row().make->tabela400->header, layout::Remessa{l, b});
+            case Registro::Detalhe400: return qk::test::RegistroDoTitulo400(l, t, "detalhe", 2);
+            }
+            return {};
+        };
+        try {
+            const std::string escrito = escreve();
+            ADD_FAILURE() << "written: " << escrito;
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.recusa), std::string::npos) << e.what();
         }
     }
 }

@@ -40,9 +40,6 @@ std::string ABCCarteira(const TQkTitulo& t) {
     default: return std::to_string(n);
     }
 }
-std::string ABCAgenciaCobradora(const Remessa& r) {
-    return ABCCarteira(T(r)) == "5" ? OnlyDigits(C(r).Agencia()) + C(r).AgenciaDigito : std::string();
-}
 
 // Santander's detail, with ABC's own kind of inscription, fine, carteira and guarantor.
 constexpr auto kABCDetalheRows = std::to_array<RemessaField>({
@@ -50,7 +47,7 @@ constexpr auto kABCDetalheRows = std::to_array<RemessaField>({
     QK_R_AMOUNT("percentual de multa", 79, 4, Money::FromDouble(T(r).PercentualMulta)),
     QK_R_DATE6("data dos juros", 102, DataDesde2000(T(r).DataMoraJuros)),
     QK_R_NUMBER("carteira", 108, 1, ABCCarteira(T(r))),
-    QK_R_NUMBER("agencia cobradora", 143, 5, ABCAgenciaCobradora(r)),
+    QK_SANTANDER400_AGENCIA_COBRADORA(ABCCarteira(T(r)) == "5"),
     QK_R_TEXT("especie", 148, 2, r.banco.CodigoEspecieDoc(T(r))),
     // a company beneficiary names no guarantor
     QK_R_TEXT("avalista", 352, 30,

@@ -44,6 +44,11 @@ std::string BrbNossoNumero(const TQkTitulo& t) {
 
 using namespace layout::nomes_remessa;
 
+// The modality whole in its places (one longer only by leading zeros taken at the width), never cut.
+std::string BrbModalidade(const Remessa& r, int largura, std::string_view onde) {
+    return Trim(C(r).Modalidade).empty() ? std::string() : r.banco.ModalidadeInteira(static_cast<size_t>(largura), onde);
+}
+
 // The key before its two check digits: zeros, the agency, the account and its digit, the modality, the
 // nosso número and the bank's number.
 constexpr auto kBrbChave = std::to_array<RemessaField>({
@@ -51,7 +56,7 @@ constexpr auto kBrbChave = std::to_array<RemessaField>({
     QK_L_AGENCIA(4, 3),
     QK_L_CONTA(7, 6),
     QK_L_EXATO("digito da conta", 13, 1, BrbDigito(PrimeiroOu(C(r).ContaDigito, '0'), "Dígito da Conta")),
-    QK_L_DO_CEDENTE(Modalidade, "modalidade", 14, 1, BrbDigito(Trim(C(r).Modalidade).substr(0, largura), "Modalidade")),
+    QK_L_DO_CEDENTE(Modalidade, "modalidade", 14, 1, BrbDigito(BrbModalidade(r, largura, "no código de barras"), "Modalidade")),
     QK_L_EXATO("nosso numero", 15, 6, BrbNossoNumero(T(r))),
     QK_R_CONST("banco", 21, 3, "070"),
 });
@@ -139,7 +144,8 @@ constexpr auto kBrbDetalhe400 = std::to_array<RemessaField>({
     QK_R_NUMBER_RIGHT("CEP do pagador", 114, 8, OnlyDigits(T(r).Sacado.CEP)),
     QK_R_TEXT("tipo do pagador", 122, 1, BrbTipoPagador(T(r))),
     QK_R_TEXT("seu numero", 123, 13, UpperCase(T(r).SeuNumero)),
-    QK_R_DO_CEDENTE(Modalidade, Text, "modalidade", 136, 1, C(r).Modalidade.empty() ? std::string(" ") : C(r).Modalidade.substr(0, 1)),
+    QK_R_DO_CEDENTE(Modalidade, Text, "modalidade", 136, 1,
+                    C(r).Modalidade.empty() ? std::string(" ") : BrbModalidade(r, largura, "na remessa CNAB 400")),
     QK_R_DATE8("data do documento", 137, T(r).DataDocumento),
     QK_R_NUMBER("especie", 145, 2, r.banco.CodigoEspecieDoc(T(r))),
     QK_R_CONST("fixo", 147, 7, "0002070"),

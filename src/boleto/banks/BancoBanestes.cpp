@@ -206,13 +206,10 @@ std::string TQkBancoBanestes::CampoLivre(const TQkTitulo& t) {
     const size_t largura = static_cast<size_t>(layout::LarguraDe(banestes::kChave, layout::DoCedente::Conta));
     const std::string held = Trim(Cedente().Conta());
     const std::string conta = IsDigits(held) ? ContaInteira(largura, false, "no código de barras") : held;
-    const std::string modalidade = Cedente().Modalidade.empty() ? std::string("4") : Cedente().Modalidade;
     // the key's weights line up only with its rows' digits
     if (conta.size() != largura || !IsDigits(conta))
         throw std::runtime_error(NomeDoTitulo(t) + ": a conta do cedente deve ter " + std::to_string(largura) +
                                  " dígitos: " + conta);
-    if (modalidade.size() != 1 || !IsDigits(modalidade))
-        throw std::runtime_error(NomeDoTitulo(t) + ": a modalidade deve ser um dígito: " + modalidade);
     const std::string base = EscreveCampoLivre(banestes::kChave, t);
     return base + DigitosMod10Mod11(base, "nosso número");
 }

@@ -8,15 +8,17 @@
 namespace qk::boleto {
 
 namespace banestes {
-inline std::string Modalidade(const layout::Remessa& r) {
-    return layout::C(r).Modalidade.empty() ? std::string("4") : layout::C(r).Modalidade;
+// The modality whole in the row's places, "4" where none is set, never cut.
+inline std::string Modalidade(const layout::Remessa& r, int largura) {
+    return Trim(layout::C(r).Modalidade).empty() ? std::string("4")
+                                           : r.banco.ModalidadeInteira(static_cast<size_t>(largura), "no código de barras");
 }
 // The key before its two check digits: the nosso número's first eight digits, the account, the
 // modality ("4" where none is set) and the bank's number.
 inline constexpr auto kChave = std::to_array<layout::RemessaField>({
     QK_L_EXATO("nosso numero", 1, 8, Primeiros(layout::T(r).NossoNumero(), largura)),
     QK_L_DO_CEDENTE(Conta, "conta", 9, 11, r.banco.ContaInteira(largura, false, "no código de barras")),
-    QK_L_DO_CEDENTE(Modalidade, "modalidade", 20, 1, Modalidade(r)),
+    QK_L_DO_CEDENTE(Modalidade, "modalidade", 20, 1, Modalidade(r, largura)),
     QK_R_CONST("banco", 21, 3, "021"),
 });
 static_assert(layout::Tiles(kChave, 23));

@@ -22,16 +22,16 @@ using namespace layout::nomes_remessa;
 
 TQkBancoItau& Itau240Bank(const Remessa& r) { return static_cast<TQkBancoItau&>(r.banco); }
 
-// The account zero-filled to twelve, a blank, and the account's digit ("0" without one).
-std::string Itau240Conta(const Remessa& r) {
-    return PadLeft(C(r).Conta(), 12, '0') + " " + PadRight(C(r).ContaDigito, 1, '0').substr(0, 1);
-}
+// The headers' account block: the account zero-filled, a blank, and the account's digit ("0" without one).
+#define QK_ITAU240_CONTA(POS)                                                                                \
+    QK_R_CONTA("conta", POS, 12, "nos cabeçalhos da remessa CNAB 240"), QK_R_BLANKS((POS) + 12, 1),          \
+        QK_R_FIELD(Number, "digito da conta", (POS) + 13, 1, Trim(C(r).ContaDigito))
 
 // No convênio and no branch digit in either header.
 constexpr auto kItau240HeaderArquivoRows = std::to_array<RemessaField>({
     QK_R_BLANKS(33, 20),
     QK_R_BLANKS(58, 1),
-    QK_R_TEXT("conta", 59, 14, Itau240Conta(r)),
+    QK_ITAU240_CONTA(59),
     QK_R_BLANKS(172, 54),
     QK_R_CONST("zeros", 226, 3, "000"),
     QK_R_BLANKS(229, 12),
@@ -40,8 +40,9 @@ constexpr auto kItau240HeaderArquivoRows = std::to_array<RemessaField>({
 constexpr auto kItau240HeaderLoteRows = std::to_array<RemessaField>({
     QK_R_BLANKS(34, 20),
     QK_R_BLANKS(59, 1),
-    QK_R_TEXT("conta", 60, 14, Itau240Conta(r)),
+    QK_ITAU240_CONTA(60),
 });
+#undef QK_ITAU240_CONTA
 
 constexpr auto kItau240SegmentoPRows = std::to_array<RemessaField>({
     QK_R_CONST("zero", 18, 1, "0"),

@@ -179,11 +179,11 @@ constexpr layout::Registro400 kPineTitulo[] = {
 constexpr layout::Registros400 TQkBancoPine::kRegistros400{.header = {.campos = kPineHeader}, .titulo = kPineTitulo};
 
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
-// The agency, the carteira, the operação's last seven digits, the nosso número and its digit.
+// The agency, the carteira, the operação whole in its seven digits, the nosso número and its digit.
 constexpr auto kPineCampoLivre = std::to_array<layout::RemessaField>({
     QK_L_AGENCIA(1, 4),
     QK_L_EXATO("carteira", 5, 3, layout::T(r).Carteira()),
-    QK_L_DO_CEDENTE(Operacao, "operacao", 8, 7, ZerosAEsquerda(Ultimos(layout::C(r).Operacao, largura), largura)),
+    QK_L_DO_CEDENTE(Operacao, "operacao", 8, 7, r.banco.OperacaoInteira(largura, "no código de barras")),
     QK_L_EXATO("nosso numero", 15, 10, layout::T(r).NossoNumero()),
     QK_L_EXATO("digito do nosso numero", 25, 1, r.banco.CalcularDigitoNossoNumero(layout::T(r))),
 });

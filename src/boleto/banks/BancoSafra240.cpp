@@ -44,11 +44,19 @@ std::string SafraQtde(const Remessa& r, const char* codigo) {
 }
 Money SafraValor(const Remessa& r, const char* codigo) { return SafraDoTipo(r, codigo) ? r.lote->valorTotal : Money(); }
 
+// The agency as typed, filled on the right to the row's places; one longer only by leading zeros is
+// written at the width, one longer than that refused, never cut.
+std::string SafraAgencia(const Remessa& r, int largura) {
+    const std::string& a = C(r).Agencia();
+    return a.size() <= static_cast<size_t>(largura) ? a : r.banco.AgenciaInteira(static_cast<size_t>(largura), "na remessa CNAB 240");
+}
+#define QK_SAFRA_AGENCIA(NAME, POS) QK_R_DO_CEDENTE(Agencia, NumberRight, NAME, POS, 5, SafraAgencia(r, largura))
+
 // The beneficiary in both headers: code, branch and account with their digits,
 // from position AT (33 in the file header, 34 in the batch's).
 #define QK_SAFRA_EMPRESA(AT)                                                                                  \
     QK_R_DO_CEDENTE(CodigoCedente, Number, "codigo do beneficiario", AT, 20, Trim(C(r).CodigoCedente)),      \
-        layout::Leva(layout::DoCedente::Agencia, QK_R_NUMBER_RIGHT("agencia", AT + 20, 5, C(r).Agencia())),     \
+        QK_SAFRA_AGENCIA("agencia", AT + 20),                                                                 \
         QK_R_TEXT("digito da agencia", AT + 25, 1, PrimeiroOu(C(r).AgenciaDigito, ' ')),            \
         QK_R_CONTA("conta", AT + 26, 12, "na remessa CNAB 240"),                                     \
         QK_R_TEXT("digito da conta", AT + 38, 1, PrimeiroOu(C(r).ContaDigito, ' ')),                \
@@ -67,18 +75,19 @@ constexpr auto kSafraLotHeaderRows = std::to_array<RemessaField>({
 #undef QK_SAFRA_EMPRESA
 
 constexpr auto kSafraSegmentoPRows = std::to_array<RemessaField>({
-    layout::Leva(layout::DoCedente::Agencia, QK_R_NUMBER_RIGHT("agencia", 18, 5, C(r).Agencia())),
+    QK_SAFRA_AGENCIA("agencia", 18),
     QK_R_TEXT("digito da agencia", 23, 1, PrimeiroOu(C(r).AgenciaDigito, ' ')),
     QK_R_CONTA("conta", 24, 12, "na remessa CNAB 240"),
     QK_R_TEXT("digito da conta", 36, 1, PrimeiroOu(C(r).ContaDigito, ' ')),
     QK_R_TEXT("cadastramento", 59, 1, r.banco.TituloRegistrado(T(r)) ? "1" : "2"),
     QK_R_CONST("distribuicao", 62, 1, "2"),
     QK_R_TEXT("numero do documento", 63, 15, T(r).NumeroDocumento.empty() ? T(r).NossoNumero() : T(r).NumeroDocumento),
-    QK_R_NUMBER_RIGHT("agencia cobradora", 101, 5, C(r).Agencia()),
+    QK_SAFRA_AGENCIA("agencia cobradora", 101),
     QK_R_NUMBER("dias de protesto", 222, 2, r.banco.CodigosInstrucao(T(r)).substr(1)),
     QK_R_TEXT("codigo de baixa", 224, 1, PrimeiroOu(Trim(T(r).Instrucao2), ' ')),
     QK_R_NUMBER("dias para baixa", 225, 3, SafraDiasBaixa(T(r))),
 });
+#undef QK_SAFRA_AGENCIA
 
 constexpr auto kSafraSegmentoQRows = std::to_array<RemessaField>({
     QK_R_TEXT("tipo de inscricao do pagador", 18, 1, CodigoPessoa(T(r).Sacado.Pessoa, "9")),

@@ -47,8 +47,8 @@ int santander400::CarteiraNumero(const Remessa& r) {
     return c[0] >= '0' && c[0] <= '9' ? c[0] - '0' : 0;
 }
 
-std::string santander400::AgenciaCobradora(const Remessa& r, int carteira) {
-    return carteira == 5 ? OnlyDigits(C(r).Agencia()) + C(r).AgenciaDigito : std::string();
+std::string santander400::AgenciaCobradora(const Remessa& r, int agencia) {
+    return r.banco.AgenciaInteira(static_cast<size_t>(agencia), "na remessa CNAB 400") + C(r).AgenciaDigito;
 }
 
 

@@ -43,8 +43,13 @@ using layout::T;
 
 // The detail's one-digit carteira: the code's first character when it is a digit, else 0.
 int CarteiraNumero(const layout::Remessa& r);
-// The collecting branch with its digit, only for carteira 5.
-std::string AgenciaCobradora(const layout::Remessa& r, int carteira);
+// The collecting branch in its `agencia` places, whole or refused, and its digit.
+std::string AgenciaCobradora(const layout::Remessa& r, int agencia);
+// Positions 143-147 of the detail: the collecting branch in four places and its digit where
+// CARTEIRA5 holds, zeros else.
+#define QK_SANTANDER400_AGENCIA_COBRADORA(CARTEIRA5)                                                          \
+    QK_R_AGENCIA_E(Nada, "agencia cobradora", 143, 5, 4,                                                      \
+                   (CARTEIRA5) ? ::qk::boleto::santander400::AgenciaCobradora(r, agencia) : std::string())
 // The last character of the account, blank for none.
 inline std::string UltimoDaConta(const std::string& s) { return s.empty() ? std::string(" ") : s.substr(s.size() - 1); }
 
@@ -93,7 +98,7 @@ inline constexpr auto kDetalhe = std::to_array<layout::RemessaField>({
     QK_R_DATE6("vencimento", 121, T(r).Vencimento()),
     QK_R_AMOUNT("valor do titulo", 127, 13, T(r).ValorDocumento()),
     QK_R_CONST("banco", 140, 3, "033"),
-    QK_R_NUMBER("agencia cobradora", 143, 5, AgenciaCobradora(r, CarteiraNumero(r))),
+    QK_SANTANDER400_AGENCIA_COBRADORA(CarteiraNumero(r) == 5),
     QK_R_TEXT("especie", 148, 2, PadLeft(r.banco.CodigoEspecieDoc(T(r)), 2, ' ')),
     QK_R_CONST("aceite", 150, 1, "N"),
     QK_R_DATE6("data do documento", 151, T(r).DataDocumento),

@@ -27,12 +27,6 @@ std::string SofisaDiasMulta(const TQkTitulo& t) {
     return std::to_string(DaysBetween(t.Vencimento(), t.DataMulta));
 }
 
-std::string SofisaAgenciaCobradora(const Remessa& r) {
-    return TQkBancoSofisaSantander::CarteiraSofisa(T(r)) == "5"
-               ? OnlyDigits(C(r).Agencia()) + C(r).AgenciaDigito
-               : std::string();
-}
-
 std::string SofisaLinha(const Remessa& r, size_t i) { return i < 5 ? LinhaDe(T(r).Mensagem, i) : std::string(); }
 
 constexpr auto kSofisaHeader = std::to_array<RemessaField>({
@@ -60,7 +54,7 @@ constexpr auto kSofisaDetalheRows = std::to_array<RemessaField>({
     QK_R_NUMBER("dias da multa", 104, 2, SofisaDiasMulta(T(r))),
     QK_R_BLANKS(106, 2),
     QK_R_NUMBER("carteira", 108, 1, TQkBancoSofisaSantander::CarteiraSofisa(T(r))),
-    QK_R_NUMBER("agencia cobradora", 143, 5, SofisaAgenciaCobradora(r)),
+    QK_SANTANDER400_AGENCIA_COBRADORA(TQkBancoSofisaSantander::CarteiraSofisa(T(r)) == "5"),
     QK_R_BLANKS(382, 10),
     QK_R_CONST("zero", 394, 1, "0"),
 });

@@ -73,11 +73,19 @@ void ExigirCarteira(const TQkTitulo& t) {
     if (t.Carteira().empty()) throw std::runtime_error(NomeDoTitulo(t) + ": Carteira Inválida.\r\n");
 }
 
+// The header's agency right-aligned in its places; one longer only by leading zeros is written at the
+// width, one longer than that refused, never cut.
+std::string SicoobAgenciaDoHeader(const Remessa& r, int largura) {
+    const std::string a = OnlyDigits(C(r).Agencia());
+    return a.size() <= static_cast<size_t>(largura) ? ADireita(a, largura)
+                                                    : r.banco.AgenciaInteira(static_cast<size_t>(largura), "na remessa CNAB 400");
+}
+
 constexpr auto kSicoobHeader = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 11, "01REMESSA01"),
     QK_R_TEXT("servico", 12, 8, "COBRANÇA"),
     QK_R_BLANKS(20, 7),
-    layout::Leva(layout::DoCedente::Agencia, QK_R_TEXT("agencia", 27, 4, ADireita(OnlyDigits(C(r).Agencia()), 4))),
+    QK_R_DO_CEDENTE(Agencia, Text, "agencia", 27, 4, SicoobAgenciaDoHeader(r, largura)),
     QK_R_TEXT("digito da agencia", 31, 1, ADireita(C(r).AgenciaDigito, 1)),
     QK_R_DO_CEDENTE(CodigoCedente, Number, "codigo do beneficiario", 32, 9, Trim(C(r).CodigoCedente)),
     QK_R_BLANKS(41, 6),
