@@ -20,10 +20,9 @@ inline DateFieldArgs Ddmmyyyy(const Remessa& r) { return {*r.titulo, "ddmmyyyy"}
 // records is taken as three per title. The trailer passes the entry count in `sequencia`.
 inline int LotRecords(const Remessa& r) { return r.lote->registros != 0 ? r.lote->registros : (r.sequencia - 1) * 3; }
 
-// The headers' 14 places: the account, its digit and the digit of agency and account (a bank that
-// writes its code there lays a row of its own); the check reads the account's width from segment P's.
-inline std::string AccountBlock(const Remessa& r) {
-    return PadLeft(C(r).Conta(), 12, '0') + r.banco.TextoDigitoConta() + r.banco.TextoDigitoAgenciaConta();
+// The two places after the headers' account: its digit and the digit of agency and account.
+inline std::string DigitosDaConta(const Remessa& r) {
+    return r.banco.TextoDigitoConta() + r.banco.TextoDigitoAgenciaConta();
 }
 
 inline std::string NossoNumeroEDigito(const Remessa& r) {
@@ -41,7 +40,8 @@ inline constexpr auto kFileHeader = std::to_array<RemessaField>({
     QK_R_CONVENIO("convenio", 33, 20, "nos cabeçalhos da remessa CNAB 240"),
     QK_R_AGENCIA("agencia", 53, 5, "na remessa CNAB 240"),
     QK_R_TEXT("digito da agencia", 58, 1, r.banco.TextoDigitoAgencia()),
-    QK_R_TEXT("conta", 59, 14, AccountBlock(r)),
+    QK_R_CONTA("conta", 59, 12, "nos cabeçalhos da remessa CNAB 240"),
+    QK_R_TEXT("digitos da conta", 71, 2, DigitosDaConta(r)),
     QK_R_TEXT("nome da empresa", 73, 30, C(r).Nome),
     QK_R_TEXT("nome do banco", 103, 30, r.banco.Nome),
     QK_R_BLANKS(133, 10),
@@ -55,6 +55,12 @@ inline constexpr auto kFileHeader = std::to_array<RemessaField>({
     QK_R_CONST("situacao do arquivo", 192, 20, "REMESSA-PRODUCAO"),
     QK_R_BLANKS(212, 29),
 });
+
+// The headers' account block whole, for a bank whose own row over it writes the account there too.
+inline std::string AccountBlock(const Remessa& r) {
+    static constexpr int kConta = LarguraDe(kFileHeader, DoCedente::Conta);
+    return r.banco.ContaInteira(kConta, false, "nos cabeçalhos da remessa CNAB 240") + DigitosDaConta(r);
+}
 
 inline constexpr auto kLotHeader = std::to_array<RemessaField>({
     QK_R_NUMBER("banco", 1, 3, std::to_string(r.banco.Numero)),
@@ -70,7 +76,8 @@ inline constexpr auto kLotHeader = std::to_array<RemessaField>({
     QK_R_CONVENIO("convenio", 34, 20, "nos cabeçalhos da remessa CNAB 240"),
     QK_R_AGENCIA("agencia", 54, 5, "na remessa CNAB 240"),
     QK_R_TEXT("digito da agencia", 59, 1, r.banco.TextoDigitoAgencia()),
-    QK_R_TEXT("conta", 60, 14, AccountBlock(r)),
+    QK_R_CONTA("conta", 60, 12, "nos cabeçalhos da remessa CNAB 240"),
+    QK_R_TEXT("digitos da conta", 72, 2, DigitosDaConta(r)),
     QK_R_TEXT("nome da empresa", 74, 30, C(r).Nome),
     QK_R_BLANKS(104, 80),
     QK_R_NUMBER("numero da remessa", 184, 8, std::to_string(r.numeroRemessa)),
