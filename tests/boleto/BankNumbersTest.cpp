@@ -128,6 +128,16 @@ const BoletoCase kBoletos[] = {
     {643, "123", "12345", "112", "100", "0000000100-3",
      "A Operação 12468013 do Pine não cabe no código de barras: a operação deve ter até 7 dígitos.", "", nullptr, "",
      0, "12468013"},
+    // ABC and Daycoval carry the operação (ABC the modalidade before it) the same way
+    {246, "1234", "12345678", "1", "123", "", "1234121246801300000001230", "", nullptr, "121", 0, "02468013"},
+    // the modalidade enters the nosso número's digit as it stands: exactly its three places
+    {246, "1234", "12345678", "1", "123", "", "O campo modalidade do registro campo livre deve ter 3 dígitos: 0121",
+     "", nullptr, "0121", 0, "2468013"},
+    {246, "1234", "12345678", "1", "123", "", "não cabe no código de barras: a operação deve ter até 7 dígitos.", "",
+     nullptr, "121", 0, "12468013"},
+    {707, "1234", "1234567", "121", "123", "", "1234121246801300000001230", "", nullptr, "", 0, "02468013"},
+    {707, "1234", "1234567", "121", "123", "", "não cabe no código de barras: a operação deve ter até 7 dígitos.", "",
+     nullptr, "", 0, "12468013"},
     // Alfa, from the bank's worked example: carteiras 11, 21, 31 and 41 leave the carteira out of the digit
     {25, "01234", "0012345", "11", "123", "0000000123-6", "1234110000000123601234560"},
     {25, "01234", "0012345", "09", "123", "0000000123-9", "1234090000000123901234560"},

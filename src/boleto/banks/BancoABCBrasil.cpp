@@ -265,7 +265,7 @@ constexpr layout::Registros400 TQkBancoABCBrasil::kRegistros400{
 constexpr auto kAbcCampoLivre = std::to_array<layout::RemessaField>({
     QK_L_AGENCIA(1, 4),
     QK_L_DO_CEDENTE(Modalidade, "modalidade", 5, 3, layout::C(r).Modalidade),
-    QK_L_DO_CEDENTE(Operacao, "operacao", 8, 7, layout::C(r).Operacao),
+    QK_L_DO_CEDENTE(Operacao, "operacao", 8, 7, r.banco.OperacaoInteira(largura, "no código de barras")),
     QK_L_EXATO("nosso numero", 15, 10, layout::T(r).NossoNumero()),
     QK_L_EXATO("digito do nosso numero", 25, 1, r.banco.CalcularDigitoNossoNumero(layout::T(r))),
 });
@@ -302,15 +302,7 @@ std::string TQkBancoABCBrasil::CalcularDigitoNossoNumero(const TQkTitulo& t) {
 }
 
 // Agency, modality and operation (ten digits between them), nosso número and its digit.
-std::string TQkBancoABCBrasil::CampoLivre(const TQkTitulo& t) {
-    const std::string modalidadeOperacao = Cedente().Modalidade + Cedente().Operacao;
-    const size_t juntas = static_cast<size_t>(layout::LarguraDe(kAbcCampoLivre, layout::DoCedente::Modalidade) +
-                                              layout::LarguraDe(kAbcCampoLivre, layout::DoCedente::Operacao));
-    if (modalidadeOperacao.size() != juntas || !IsDigits(modalidadeOperacao))
-        throw std::runtime_error(NomeDoTitulo(t) + ": a modalidade e a operação do cedente devem ter " +
-                                 std::to_string(juntas) + " dígitos juntas: \"" + modalidadeOperacao + "\"");
-    return EscreveCampoLivre(kAbcCampoLivre, t);
-}
+std::string TQkBancoABCBrasil::CampoLivre(const TQkTitulo& t) { return EscreveCampoLivre(kAbcCampoLivre, t); }
 
 std::string TQkBancoABCBrasil::TextoNossoNumero(const TQkTitulo& t) {
     return Cedente().Modalidade + "/" + t.NossoNumero() + "-" + CalcularDigitoNossoNumero(t);

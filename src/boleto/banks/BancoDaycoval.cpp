@@ -221,7 +221,7 @@ constexpr layout::Registros400 TQkBancoDaycoval::kRegistros400{.header = {.campo
 constexpr auto kDaycovalCampoLivre = std::to_array<layout::RemessaField>({
     QK_L_EXATO("agencia", 1, 4, layout::C(r).Agencia()),
     QK_L_EXATO("carteira", 5, 3, layout::T(r).Carteira()),
-    QK_L_DO_CEDENTE(Operacao, "operacao", 8, 7, layout::C(r).Operacao),
+    QK_L_DO_CEDENTE(Operacao, "operacao", 8, 7, r.banco.OperacaoInteira(largura, "no código de barras")),
     QK_L_EXATO("nosso numero", 15, 10, Daycoval10(layout::T(r))),
     QK_L_EXATO("digito do nosso numero", 25, 1, r.banco.CalcularDigitoNossoNumero(layout::T(r))),
 });
@@ -254,14 +254,7 @@ std::string TQkBancoDaycoval::CalcularDigitoNossoNumero(const TQkTitulo& t) {
 }
 
 // Agency, carteira, the beneficiary's seven-digit operation, the nosso número and its digit.
-std::string TQkBancoDaycoval::CampoLivre(const TQkTitulo& t) {
-    const std::string& operacao = Cedente().Operacao;
-    const size_t largura = static_cast<size_t>(layout::LarguraDe(kDaycovalCampoLivre, layout::DoCedente::Operacao));
-    if (operacao.size() != largura || !IsDigits(operacao))
-        throw std::runtime_error(NomeDoTitulo(t) + ": o Daycoval pede a operação do cedente em " +
-                                 std::to_string(largura) + " dígitos: \"" + operacao + "\"");
-    return EscreveCampoLivre(kDaycovalCampoLivre, t);
-}
+std::string TQkBancoDaycoval::CampoLivre(const TQkTitulo& t) { return EscreveCampoLivre(kDaycovalCampoLivre, t); }
 
 OccurrenceKind TQkBancoDaycoval::CodOcorrenciaRemessaToTipo(int codigo) const {
     return KindOfCode(kDaycovalRemessaLidaTable, LayoutArquivo(), TwoDigits(codigo), K::RemessaRegistrar);
