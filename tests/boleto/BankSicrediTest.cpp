@@ -5,7 +5,7 @@
 #include "CnabRecount.h"
 #include "boleto/Boleto.h"
 #include "boleto/RemessaDados.h"
-#include "boleto/banks/BancoSicredi.h"
+#include "boleto/banks/Sicredi/BancoSicredi.h"
 #include "platform/text/Encoding.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"

@@ -2,7 +2,7 @@
 #include "CnabRecount.h"
 #include "boleto/Boleto.h"
 #include "boleto/RemessaNome.h"
-#include "boleto/banks/BancoMercantil.h"
+#include "boleto/banks/Mercantil/BancoMercantil.h"
 #include "boleto/banks/Fabrica.h"
 #include "boleto/layout/Record.h"
 #include "platform/text/Format.h"

@@ -1,7 +1,7 @@
 // The remittance instructions and the reason texts Inter and BS2 share.
 
 #include "boleto/banks/CodigosInterBS2.h"
-#include "boleto/banks/BancoItauCodigos.h"
+#include "boleto/banks/Itau/BancoItauCodigos.h"
 
 #include <array>
 

@@ -4,8 +4,8 @@
 // slots the class itself overrides, whichever class the factory builds.
 
 #include "boleto/Banco.h"
-#include "boleto/banks/BancoBradesco400.h"
-#include "boleto/banks/BancoSantander400.h"
+#include "boleto/banks/Bradesco/BancoBradesco400.h"
+#include "boleto/banks/Santander/BancoSantander400.h"
 #include "boleto/layout/Cnab240.h"
 #include "boleto/layout/Cnab400.h"
 
