@@ -13,7 +13,7 @@
 
 namespace qk::boleto {
 
-// Every row the bank files declare, as banks/Bancos.cpp lists them.
+// Every row the bank folders declare, listed from the folders when the build is made (banks/Bancos.cmake).
 std::span<const BancoRow* const> BancosRegistrados();
 
 // A bank number the screens offer: a bank whose boletos and remittances the program writes.

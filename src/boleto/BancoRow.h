@@ -5,6 +5,7 @@
 // holder (Banco.h) chooses it.
 
 #include "boleto/CodeRows.h"
+#include "boleto/banks/TiposDosBancos.h"
 
 #include <memory>
 #include <optional>
@@ -21,14 +22,11 @@ namespace layout {
 struct Tabela400;
 } // namespace layout
 
+// The collection types: none, those no bank's folder serves, and each folder's
+// (`.tipo` of its rows), made from the folders with the list of banks.
 enum class TQkTipoCobranca {
-    cobNenhum, cobBancoDoBrasil, cobSantander, cobCaixaEconomica, cobCaixaSicob, cobBradesco, cobItau,
-    cobBancoMercantil, cobSicred, cobBancoob, cobBanrisul, cobBanestes, cobHSBC, cobBancoDoNordeste, cobBRB,
-    cobBicBanco, cobBradescoSICOOB, cobBancoSafra, cobSafraBradesco, cobBancoCECRED, cobBancoDaAmazonia,
-    cobBancoDoBrasilSICOOB, cobUniprime, cobUnicredRS, cobBanese, cobCrediSIS, cobUnicredES, cobBancoCresolSCRS,
-    cobCitiBank, cobBancoABCBrasil, cobDaycoval, cobUniprimeNortePR, cobBancoPine, cobBancoPineBradesco,
-    cobUnicredSC, cobBancoAlfa, cobBancoDoBrasilAPI, cobBancoDoBrasilWS, cobBancoCresol, cobMoneyPlus, cobBancoC6,
-    cobBancoRendimento, cobBancoInter, cobBancoSofisaSantander, cobBS2
+    cobNenhum, cobBicBanco, cobBradescoSICOOB, cobSafraBradesco, cobBancoDoBrasilSICOOB, cobUnicredSC,
+    QK_TIPOS_DOS_BANCOS
 };
 
 // The collection type of a FEBRABAN bank number; the carteira matters only for 643.
