@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <stdexcept>
 
 namespace qk::test::banks {
@@ -266,9 +267,15 @@ TQkLayoutRemessa LayoutDoArquivo(const std::string& arquivo) {
 }
 
 std::filesystem::path BankDir(int numero) {
-    if (numero == kCresolSCRS) return qk::test::SourceDir() / "tests/fixtures/boleto/banks/237-cresol-sc-rs";
-    const std::string n = std::to_string(numero);
-    return qk::test::SourceDir() / "tests/fixtures/boleto/banks" / (std::string(3 - n.size(), '0') + n);
+    static const std::map<int, const char*> kPastas = {
+        {1, "Brasil"}, {3, "Amazonia"}, {4, "Nordeste"}, {21, "Banestes"}, {25, "Alfa"}, {33, "Santander"},
+        {41, "Banrisul"}, {47, "Banese"}, {70, "BRB"}, {77, "Inter"}, {84, "UniprimeNortePR"}, {85, "Cecred"},
+        {91, "UnicredRS"}, {97, "Credisis"}, {99, "Uniprime"}, {104, "CaixaEconomica"}, {133, "Cresol"},
+        {136, "UnicredES"}, {218, "BS2"}, {237, "Bradesco"}, {kCresolSCRS, "CresolSCRS"}, {246, "ABCBrasil"},
+        {274, "BradescoMoneyPlus"}, {336, "C6"}, {341, "Itau"}, {389, "Mercantil"}, {399, "HSBC"}, {422, "Safra"},
+        {633, "Rendimento"}, {637, "SofisaSantander"}, {643, "Pine"}, {707, "Daycoval"}, {745, "CitiBank"},
+        {748, "Sicredi"}, {756, "Bancoob"}};
+    return qk::test::SourceDir() / "tests/boleto/banks" / kPastas.at(numero);
 }
 
 std::string Cnab240Recusado(int numero) {

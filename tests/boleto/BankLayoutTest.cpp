@@ -359,7 +359,7 @@ TEST(BankLayout, ABankNotBuiltWritesAndReadsNothing) {
         }
         EXPECT_FALSE(std::filesystem::exists(dir.path() / "R"));
     }
-    EXPECT_THROW(b.LerRetorno(qk::test::SourceDir() / "tests/fixtures/boleto/banks/389/retorno.ret"),
+    EXPECT_THROW(b.LerRetorno(qk::test::SourceDir() / "tests/boleto/banks/Mercantil/retorno.ret"),
                  std::runtime_error);
     // the digit rules of a bank are its row's: this one needs no agency digit
     b.Cedente().AgenciaDigito.clear();

@@ -464,7 +464,7 @@ TEST(BankRules, NordesteDigitsBarcodesAndPrintedFieldsFollowTheBanksExamples) {
     TQkBoleto ret;
     ret.Banco().SetTipoCobranca(TQkTipoCobranca::cobBancoDoNordeste);
     qk::test::FillCedente(ret.Cedente());
-    ret.LerRetorno(qk::test::SourceDir() / "tests/fixtures/boleto/banks/004/retorno.ret");
+    ret.LerRetorno(qk::test::SourceDir() / "tests/boleto/banks/Nordeste/retorno.ret");
     EXPECT_EQ(ret.NumeroArquivo, 42);
     EXPECT_EQ(ret.DataCreditoLanc, DateTime::FromDate(2026, 12, 12));
     ASSERT_EQ(ret.ListadeBoletos().size(), 6u);
@@ -488,7 +488,7 @@ TEST(BankRules, NordesteDigitsBarcodesAndPrintedFieldsFollowTheBanksExamples) {
     EXPECT_EQ(cheque.CodigosMotivo.size(), cheque.DescricoesMotivo.size());
     // another beneficiary's file changes nothing
     ret.Cedente().SetConta("7654321");
-    EXPECT_THROW(ret.LerRetorno(qk::test::SourceDir() / "tests/fixtures/boleto/banks/004/retorno.ret"), std::runtime_error);
+    EXPECT_THROW(ret.LerRetorno(qk::test::SourceDir() / "tests/boleto/banks/Nordeste/retorno.ret"), std::runtime_error);
     EXPECT_EQ(ret.ListadeBoletos().size(), 6u);
     EXPECT_EQ(ret.Cedente().Conta(), "7654321");
 
@@ -643,7 +643,7 @@ TEST(BankRules, SafraDigitsCountsAndBeneficiary) {
     }
 
     // the beneficiary's kind of person changes only when the file is to give it
-    const std::string ret = Slurp(qk::test::SourceDir() / "tests/fixtures/boleto/banks/422/retorno.ret");
+    const std::string ret = Slurp(qk::test::SourceDir() / "tests/boleto/banks/Safra/retorno.ret");
     std::string fisica = ret;
     fisica.replace(402 + 1, 2, "01");
     std::ofstream(dir / "fisica.ret", std::ios::binary) << fisica;

@@ -2717,7 +2717,7 @@ TEST(BankRules, InterNamesItsFileByTheRemittanceAndReadsItsReturnForItsBeneficia
         EXPECT_STREQ(e.what(), "Título NF-1: Banco INTER Nosso Número não Informado");
     }
 
-    const auto path = qk::test::SourceDir() / "tests/fixtures/boleto/banks/077/retorno.ret";
+    const auto path = qk::test::SourceDir() / "tests/boleto/banks/Inter/retorno.ret";
     b.LerRetorno(path);
     ASSERT_EQ(b.ListadeBoletos().size(), 5u);
     const TQkTitulo& pago = *b.ListadeBoletos()[2];
@@ -2760,7 +2760,7 @@ TEST(BankRules, BS2NamesItsFileOnlyWhenNoneIsSetAndReadsBackTheNumberSent) {
     EXPECT_FALSE(std::filesystem::exists(dir / "cnab240.rem"));
     b.LayoutRemessa = TQkLayoutRemessa::c400;
 
-    const auto path = qk::test::SourceDir() / "tests/fixtures/boleto/banks/218/retorno.ret";
+    const auto path = qk::test::SourceDir() / "tests/boleto/banks/BS2/retorno.ret";
     b.LerRetorno(path);
     ASSERT_EQ(b.ListadeBoletos().size(), 6u);
     // the number read back is the one sent, never its printed form
@@ -2806,7 +2806,7 @@ TEST(BankRules, SofisaPrintsAndWritesWithoutChangingTheTitleAndReadsUnderEitherN
     EXPECT_EQ(t.Carteira(), "0004");
     EXPECT_EQ(b.Banco().LocalPagamento(), "Pagar preferencialmente nas agencias do Banco Sofisa");
 
-    const auto path = qk::test::SourceDir() / "tests/fixtures/boleto/banks/637/retorno.ret";
+    const auto path = qk::test::SourceDir() / "tests/boleto/banks/SofisaSantander/retorno.ret";
     b.Cedente().Nome = "Outro nome";
     b.LerRetorno(path);
     ASSERT_EQ(b.ListadeBoletos().size(), 6u);

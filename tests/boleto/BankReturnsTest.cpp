@@ -545,7 +545,7 @@ TEST(BankRules, BancoDoBrasilCnab240ReturnReadsSegmentsReasonsAndAmounts) {
     FillCedenteBB(b.Cedente());
     b.LayoutRemessa = c240;
     const int tamanho = b.Banco().Layout().TamanhoMaximoNossoNum;
-    const auto file = qk::test::SourceDir() / "tests/fixtures/boleto/banks/001/retorno240.ret";
+    const auto file = qk::test::SourceDir() / "tests/boleto/banks/Brasil/retorno240.ret";
     b.LerRetorno(file);
     EXPECT_EQ(b.Banco().Layout().TamanhoMaximoNossoNum, tamanho);
     EXPECT_EQ(b.NumeroArquivo, 123);
@@ -595,7 +595,7 @@ TEST(BankRules, BaneseReturnsKeepEachReasonWithItsText) {
     TQkBoleto b;
     b.Banco().SetTipoCobranca(TQkTipoCobranca::cobBanese);
     BaneseCedente(b.Cedente());
-    const auto dir = qk::test::SourceDir() / "tests/fixtures/boleto/banks/047";
+    const auto dir = qk::test::SourceDir() / "tests/boleto/banks/Banese";
     b.LerRetorno(dir / "retorno.ret");
     ASSERT_EQ(b.ListadeBoletos().size(), 5u);
     const TQkTitulo& entrada = *b.ListadeBoletos()[0];
@@ -659,7 +659,7 @@ TEST(BankRules, BanestesReturnsReadSpeciesReasonsAndAmounts) {
     TQkBoleto b;
     b.Banco().SetTipoCobranca(TQkTipoCobranca::cobBanestes);
     qk::test::FillCedente(b.Cedente());
-    const auto dir = qk::test::SourceDir() / "tests/fixtures/boleto/banks/021";
+    const auto dir = qk::test::SourceDir() / "tests/boleto/banks/Banestes";
     b.LerRetorno(dir / "retorno.ret");
     ASSERT_EQ(b.ListadeBoletos().size(), 3u);
     const TQkTitulo& entrada = *b.ListadeBoletos()[0];
@@ -729,7 +729,7 @@ TEST(BankRules, ItauReturnsReadReasonsChannelsSpeciesAndDates) {
     TQkBoleto b;
     b.Banco().SetTipoCobranca(TQkTipoCobranca::cobItau);
     qk::test::FillCedente(b.Cedente());
-    const auto dir = qk::test::SourceDir() / "tests/fixtures/boleto/banks/341";
+    const auto dir = qk::test::SourceDir() / "tests/boleto/banks/Itau";
     b.LerRetorno(dir / "retorno.ret");
     EXPECT_EQ(b.NumeroArquivo, 42);
     EXPECT_EQ(b.DataArquivo, DateTime::FromDate(2026, 12, 11));
@@ -827,7 +827,7 @@ TEST(BankRules, SicoobReturnsReadTheirSegmentsAndCheckTheBeneficiary) {
     TQkBoleto b;
     b.Banco().SetTipoCobranca(TQkTipoCobranca::cobBancoob);
     SicoobCedente(b.Cedente());
-    const auto dir = qk::test::SourceDir() / "tests/fixtures/boleto/banks/756";
+    const auto dir = qk::test::SourceDir() / "tests/boleto/banks/Bancoob";
     b.LerRetorno(dir / "retorno.ret");
     EXPECT_EQ(b.NumeroArquivo, 42);
     EXPECT_EQ(b.DataArquivo, DateTime::FromDate(2026, 12, 11));
@@ -930,7 +930,7 @@ TEST(BankRules, HsbcReturnsReadTheirProductsReasonsAndCheckTheBeneficiary) {
     TQkBoleto b;
     b.Banco().SetTipoCobranca(TQkTipoCobranca::cobHSBC);
     HsbcCedente(b.Cedente());
-    const auto dir = qk::test::SourceDir() / "tests/fixtures/boleto/banks/399";
+    const auto dir = qk::test::SourceDir() / "tests/boleto/banks/HSBC";
     b.LerRetorno(dir / "retorno.ret");
     EXPECT_EQ(b.NumeroArquivo, 42);
     EXPECT_EQ(b.DataCreditoLanc, DateTime::FromDate(2026, 12, 12));
@@ -1024,7 +1024,7 @@ TEST(BankRules, BrbReturnReadsAmountsDatesAndItsNossoNumero) {
     TQkBoleto b;
     b.Banco().SetTipoCobranca(TQkTipoCobranca::cobBRB);
     BrbCedente(b.Cedente());
-    b.LerRetorno(qk::test::SourceDir() / "tests/fixtures/boleto/banks/070/retorno.ret");
+    b.LerRetorno(qk::test::SourceDir() / "tests/boleto/banks/BRB/retorno.ret");
     EXPECT_EQ(b.DataArquivo, DateTime::FromDate(2026, 12, 10));
     ASSERT_EQ(b.ListadeBoletos().size(), 6u);
     const TQkTitulo& pago = *b.ListadeBoletos()[1];
@@ -1046,7 +1046,7 @@ TEST(BankRules, PineReadsReasonsOfRefusalsAndChecksTheCompanyOfItsReturns) {
     TQkBoleto b;
     b.Banco().SetTipoCobranca(TipoCobrancaFromBankNumber(643));
     DaycovalCedente(b.Cedente());
-    const auto path = qk::test::SourceDir() / "tests/fixtures/boleto/banks/643/retorno.ret";
+    const auto path = qk::test::SourceDir() / "tests/boleto/banks/Pine/retorno.ret";
     b.LerRetorno(path);
     ASSERT_EQ(b.ListadeBoletos().size(), 6u);
     const TQkTitulo& aceito = *b.ListadeBoletos()[0];
@@ -1111,7 +1111,7 @@ TEST(BankRules, PineReadsLetterReasonsListedForTheKindOnly) {
     TQkBoleto b;
     b.Banco().SetTipoCobranca(TipoCobrancaFromBankNumber(643));
     DaycovalCedente(b.Cedente());
-    b.LerRetorno(qk::test::SourceDir() / "tests/fixtures/boleto/banks/643/retorno-motivos.ret");
+    b.LerRetorno(qk::test::SourceDir() / "tests/boleto/banks/Pine/retorno-motivos.ret");
     ASSERT_EQ(b.ListadeBoletos().size(), 4u);
     using V = std::vector<std::string>;
     const struct {
@@ -1135,7 +1135,7 @@ TEST(BankRules, PineReadsLetterReasonsListedForTheKindOnly) {
         EXPECT_EQ(t.DescricoesMotivo, esperados[i].textos) << t.NumeroDocumento;
     }
     // read twice, the same reasons
-    b.LerRetorno(qk::test::SourceDir() / "tests/fixtures/boleto/banks/643/retorno-motivos.ret");
+    b.LerRetorno(qk::test::SourceDir() / "tests/boleto/banks/Pine/retorno-motivos.ret");
     EXPECT_EQ(b.ListadeBoletos()[0]->CodigosMotivo, esperados[0].codigos);
 }
 
@@ -1144,7 +1144,7 @@ TEST(BankRules, PineRefusesAnUnreadableAmountOrAOneLineFileByItsLine) {
     TQkBoleto b;
     b.Banco().SetTipoCobranca(TipoCobrancaFromBankNumber(643));
     DaycovalCedente(b.Cedente());
-    const auto fixture = qk::test::SourceDir() / "tests/fixtures/boleto/banks/643/retorno.ret";
+    const auto fixture = qk::test::SourceDir() / "tests/boleto/banks/Pine/retorno.ret";
     b.LerRetorno(fixture);
     ASSERT_EQ(b.ListadeBoletos().size(), 6u);
     auto recs = qk::test::CnabRecords(fixture);
@@ -1175,7 +1175,7 @@ TEST(BankRules, AlfaReadsItsReturnWithAFourDigitBranchAndGivesItsFiveBack) {
     TQkBoleto b;
     b.Banco().SetTipoCobranca(TipoCobrancaFromBankNumber(25));
     qk::test::FillCedente(b.Cedente());
-    const auto path = qk::test::SourceDir() / "tests/fixtures/boleto/banks/025/retorno.ret";
+    const auto path = qk::test::SourceDir() / "tests/boleto/banks/Alfa/retorno.ret";
     b.LerRetorno(path);
     ASSERT_EQ(b.ListadeBoletos().size(), 6u);
     EXPECT_EQ(b.ListadeBoletos()[1]->DescricoesMotivo,
@@ -1242,7 +1242,7 @@ TEST(BankRules, RendimentoReadsItsReasonsAndRefusesAnotherCompanysReturn) {
     TQkBoleto b;
     b.Banco().SetTipoCobranca(TipoCobrancaFromBankNumber(633));
     qk::test::FillCedente(b.Cedente());
-    const auto path = qk::test::SourceDir() / "tests/fixtures/boleto/banks/633/retorno.ret";
+    const auto path = qk::test::SourceDir() / "tests/boleto/banks/Rendimento/retorno.ret";
     b.LerRetorno(path);
     ASSERT_EQ(b.ListadeBoletos().size(), 6u);
     const TQkTitulo& recusado = *b.ListadeBoletos()[1];
@@ -1274,7 +1274,7 @@ TEST(BankRules, UnicredRSReturnReadsTheAccountBeforeTheSeuNumero) {
     TQkBoleto b;
     b.Banco().SetTipoCobranca(TQkTipoCobranca::cobUnicredRS);
     qk::test::FillCedente(b.Cedente());
-    const auto fixture = qk::test::SourceDir() / "tests/fixtures/boleto/banks/091/retorno.ret";
+    const auto fixture = qk::test::SourceDir() / "tests/boleto/banks/UnicredRS/retorno.ret";
     b.LerRetorno(fixture);
     ASSERT_EQ(b.ListadeBoletos().size(), 5u);
     EXPECT_EQ(Trim(b.ListadeBoletos()[4]->SeuNumero), "S-4");
@@ -1303,7 +1303,7 @@ struct UnicredES : ::testing::Test {
     std::filesystem::path Retorno(const std::function<void(std::vector<std::string>&)>& change) {
         return RetornoAlterado(fixture, dir / "unicred.ret", change);
     }
-    const std::filesystem::path fixture = qk::test::SourceDir() / "tests/fixtures/boleto/banks/136/retorno.ret";
+    const std::filesystem::path fixture = qk::test::SourceDir() / "tests/boleto/banks/UnicredES/retorno.ret";
     TQkBoleto b;
     qk::test::TempDir dir;
 };
@@ -1347,7 +1347,7 @@ TEST_F(UnicredES, ReturnReadsItsDetailsWithANossoNumeroOfSeventeenAndOneReasonEa
 // The CNAB 240 return is the engine's, named by the bank's own tables.
 TEST_F(UnicredES, Cnab240ReturnReadsItsKindsAndReasonsByTheBanksTables) {
     b.LayoutRemessa = c240;
-    b.LerRetorno(qk::test::SourceDir() / "tests/fixtures/boleto/banks/136/retorno240.ret");
+    b.LerRetorno(qk::test::SourceDir() / "tests/boleto/banks/UnicredES/retorno240.ret");
     const auto& ts = b.ListadeBoletos();
     ASSERT_EQ(ts.size(), 3u);
     const std::vector<std::pair<std::string, std::vector<std::string>>> esperados{
@@ -1366,7 +1366,7 @@ TEST_F(UnicredES, Cnab240ReturnReadsItsKindsAndReasonsByTheBanksTables) {
     // asked to, the beneficiary takes the file's code where the account would go
     b.LeCedenteRetorno = true;
     b.Cedente().CodigoCedente = "1";
-    b.LerRetorno(qk::test::SourceDir() / "tests/fixtures/boleto/banks/136/retorno240.ret");
+    b.LerRetorno(qk::test::SourceDir() / "tests/boleto/banks/UnicredES/retorno240.ret");
     EXPECT_EQ(b.Cedente().CodigoCedente, "00000123456789");
 }
 
@@ -1538,7 +1538,7 @@ struct CresolSCRS : ::testing::Test {
     }
     // The bank test's return with some of its lines changed, as a file of its own.
     std::filesystem::path Retorno(void (*change)(std::vector<std::string>&)) {
-        return RetornoAlterado(qk::test::SourceDir() / "tests/fixtures/boleto/banks/237-cresol-sc-rs/retorno.ret",
+        return RetornoAlterado(qk::test::SourceDir() / "tests/boleto/banks/CresolSCRS/retorno.ret",
                                dir / "cresol.ret", change);
     }
     TQkBoleto b;
@@ -1594,7 +1594,7 @@ TEST_F(CresolSCRS, ReasonsReadByTheirCodesLettersFirst) {
 }
 
 TEST_F(CresolSCRS, ReturnReadsReasonsAmountsAndTheFilesDates) {
-    b.LerRetorno(qk::test::SourceDir() / "tests/fixtures/boleto/banks/237-cresol-sc-rs/retorno.ret");
+    b.LerRetorno(qk::test::SourceDir() / "tests/boleto/banks/CresolSCRS/retorno.ret");
     const auto& ts = b.ListadeBoletos();
     ASSERT_EQ(ts.size(), 5u);
     EXPECT_EQ(b.NumeroArquivo, 42);
@@ -1672,7 +1672,7 @@ TEST(BankRules, UniprimeNortePRReturnReadsItsReasonsAndChecksTheCompanyCode) {
     TQkBoleto b;
     b.Banco().SetTipoCobranca(TQkTipoCobranca::cobUniprimeNortePR);
     qk::test::FillCedente(b.Cedente());
-    const auto fixture = qk::test::SourceDir() / "tests/fixtures/boleto/banks/084/retorno.ret";
+    const auto fixture = qk::test::SourceDir() / "tests/boleto/banks/UniprimeNortePR/retorno.ret";
     b.LerRetorno(fixture);
     const auto& ts = b.ListadeBoletos();
     ASSERT_EQ(ts.size(), 5u);
@@ -1720,7 +1720,7 @@ TEST(BankRules, ABCBrasilReturnReadsReasonsByCodeAndTakesTheBeneficiaryOnlyWhenA
     b.Banco().SetTipoCobranca(TQkTipoCobranca::cobBancoABCBrasil);
     ABCCedente(b.Cedente());
     b.LayoutRemessa = TQkLayoutRemessa::c240;
-    const auto fixture = qk::test::SourceDir() / "tests/fixtures/boleto/banks/246/retorno240.ret";
+    const auto fixture = qk::test::SourceDir() / "tests/boleto/banks/ABCBrasil/retorno240.ret";
     b.LerRetorno(fixture);
     ASSERT_EQ(b.ListadeBoletos().size(), 6u);
     struct Expected {
@@ -1800,7 +1800,7 @@ TEST(BankRules, CredisisReturnReadsReasonsByKindAndLeavesTheBeneficiaryAlone) {
     b.Banco().SetTipoCobranca(TQkTipoCobranca::cobCrediSIS);
     CredisisCedente(b.Cedente());
     b.LayoutRemessa = TQkLayoutRemessa::c240;
-    const auto fixture = qk::test::SourceDir() / "tests/fixtures/boleto/banks/097/retorno240.ret";
+    const auto fixture = qk::test::SourceDir() / "tests/boleto/banks/Credisis/retorno240.ret";
     b.LerRetorno(fixture);
     ASSERT_EQ(b.ListadeBoletos().size(), 7u);
     struct Expected {
@@ -1865,7 +1865,7 @@ TEST(BankRules, CredisisCnab400ReturnsReadByTheConvenioAndPutTheNossoNumeroBack)
     b.Banco().SetTipoCobranca(TQkTipoCobranca::cobCrediSIS);
     CredisisCedente(b.Cedente());
     b.LayoutRemessa = TQkLayoutRemessa::c400;
-    const auto dir097 = qk::test::SourceDir() / "tests/fixtures/boleto/banks/097";
+    const auto dir097 = qk::test::SourceDir() / "tests/boleto/banks/Credisis";
     struct Expected {
         const char* liquidacao;
         const char* descricaoLiquidacao;

@@ -581,7 +581,7 @@ TEST(Mercantil, BeneficiaryChecksComeBeforeAnyFile) {
 
 namespace {
 std::filesystem::path Fixture() {
-    return qk::test::SourceDir() / "tests/fixtures/boleto/banks/389/retorno.ret";
+    return qk::test::SourceDir() / "tests/boleto/banks/Mercantil/retorno.ret";
 }
 std::filesystem::path Altered(const qk::test::TempDir& dir, int line, void (*change)(std::string&)) {
     auto recs = qk::test::CnabRecords(Fixture());
@@ -860,7 +860,7 @@ TEST(RemessaNome, TheDaySeriesTakesTheNextFreeName) {
 TEST(Retorno, Cnab240SegmentsMakeOneTitleEach) {
     TQkBoleto b;
     ConfigureMercantil(b);
-    const auto file = qk::test::SourceDir() / "tests/fixtures/boleto/banks/389/retorno240.ret";
+    const auto file = qk::test::SourceDir() / "tests/boleto/banks/Mercantil/retorno240.ret";
     b.LayoutRemessa = TQkLayoutRemessa::c240; // the positions of the 240 tables
     for (int pass = 0; pass < 2; ++pass) b.LerRetorno(file);
     ASSERT_EQ(b.ListadeBoletos().size(), 2u);

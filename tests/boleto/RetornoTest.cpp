@@ -20,7 +20,7 @@ using qk::test::D;
 using qk::test::M;
 
 std::filesystem::path Fixture(const char* name) {
-    return qk::test::SourceDir() / "tests/fixtures/boleto/banks/389" / name;
+    return qk::test::SourceDir() / "tests/boleto/banks/Mercantil" / name;
 }
 
 // The fixture's records with some bytes replaced, written with the given line end.

@@ -53,7 +53,7 @@ struct Santander : ::testing::Test {
         return RecordsOf(out.str());
     }
     std::filesystem::path Fixture(const char* name) const {
-        return qk::test::SourceDir() / "tests/fixtures/boleto/banks/033" / name;
+        return qk::test::SourceDir() / "tests/boleto/banks/Santander" / name;
     }
 };
 

@@ -93,7 +93,7 @@ TEST_F(Daycoval, RemittanceFileNamesTryTheNextCounter) {
 // The return checks the company code, takes the beneficiary only when asked, skips other records and
 // refuses a file of one line or an amount that is not a number, naming the line.
 TEST_F(Daycoval, ReturnChecksTheCompanyAndRefusesWhatItCannotRead) {
-    const auto fixture = qk::test::SourceDir() / "tests/fixtures/boleto/banks/707/retorno.ret";
+    const auto fixture = qk::test::SourceDir() / "tests/boleto/banks/Daycoval/retorno.ret";
     b.LerRetorno(fixture);
     ASSERT_EQ(b.ListadeBoletos().size(), 6u);
     EXPECT_EQ(b.ListadeBoletos()[2]->CodigosMotivo, std::vector<std::string>{"A1"});

@@ -135,7 +135,7 @@ TEST_F(Banrisul, Cnab240LeavesTheTitleAsItWasAndCountsEachFileOnItsOwn) {
 }
 
 TEST_F(Banrisul, Cnab240ReturnReadsItsKindsReasonsAndAmounts) {
-    const auto arquivo = qk::test::SourceDir() / "tests/fixtures/boleto/banks/041/retorno240.ret";
+    const auto arquivo = qk::test::SourceDir() / "tests/boleto/banks/Banrisul/retorno240.ret";
     b.LayoutRemessa = TQkLayoutRemessa::c240;
     b.LerRetorno(arquivo);
     const auto& l = b.ListadeBoletos();
@@ -197,7 +197,7 @@ TEST_F(Banrisul, Cnab240ReturnReadsItsKindsReasonsAndAmounts) {
 }
 
 TEST_F(Banrisul, Cnab400ReturnTextsReasonsAndTheLengthPutBack) {
-    b.LerRetorno(qk::test::SourceDir() / "tests/fixtures/boleto/banks/041/retorno.ret");
+    b.LerRetorno(qk::test::SourceDir() / "tests/boleto/banks/Banrisul/retorno.ret");
     ASSERT_EQ(b.ListadeBoletos().size(), 6u);
     EXPECT_EQ(b.Banco().TamanhoMaximoNossoNum(), 8); // ten digits only while the file is read
     const TQkTitulo& recusado = *b.ListadeBoletos()[1];
@@ -222,14 +222,14 @@ TEST_F(Banrisul, Cnab400ReturnTextsReasonsAndTheLengthPutBack) {
     // another beneficiary's file
     b.Cedente().CodigoCedente = "987654321";
     try {
-        b.LerRetorno(qk::test::SourceDir() / "tests/fixtures/boleto/banks/041/retorno.ret");
+        b.LerRetorno(qk::test::SourceDir() / "tests/boleto/banks/Banrisul/retorno.ret");
         ADD_FAILURE();
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "Agência\\Conta do arquivo inválido");
     }
     EXPECT_EQ(b.Banco().TamanhoMaximoNossoNum(), 8);
     b.LeCedenteRetorno = true;
-    b.LerRetorno(qk::test::SourceDir() / "tests/fixtures/boleto/banks/041/retorno.ret");
+    b.LerRetorno(qk::test::SourceDir() / "tests/boleto/banks/Banrisul/retorno.ret");
     EXPECT_EQ(b.Cedente().Nome, "LOJA EXEMPLO LTDA");
 }
 

@@ -437,7 +437,7 @@ TEST_F(Sicredi, ReturnCodeAndReasonTexts) {
 }
 
 TEST_F(Sicredi, ReturnsReadTheirDetailsAndLeaveTheBeneficiaryAndLengthAlone) {
-    const auto dir = qk::test::SourceDir() / "tests/fixtures/boleto/banks/748";
+    const auto dir = qk::test::SourceDir() / "tests/boleto/banks/Sicredi";
     b.LerRetorno(dir / "retorno.ret");
     EXPECT_EQ(b.Banco().TamanhoMaximoNossoNum(), 5);
     ASSERT_EQ(b.ListadeBoletos().size(), 6u);

@@ -251,7 +251,7 @@ TEST_F(Caixa, CodeAndReasonTexts) {
 }
 
 TEST_F(Caixa, ReturnsReadSettlementsReasonsAndRefuseAnUnreadableReason) {
-    const auto dir = qk::test::SourceDir() / "tests/fixtures/boleto/banks/104";
+    const auto dir = qk::test::SourceDir() / "tests/boleto/banks/CaixaEconomica";
     b.LayoutRemessa = TQkLayoutRemessa::c240;
     b.LerRetorno(dir / "retorno240.ret");
     ASSERT_EQ(b.ListadeBoletos().size(), 4u);
