@@ -11,7 +11,7 @@ FUZZ_PARALLEL ?= 4
 UNITY ?= ON
 CCACHE := $(shell command -v ccache >/dev/null 2>&1 && echo -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
-.PHONY: all deps configure build run test clean fuzz bench
+.PHONY: all deps configure build run test clean fuzz bench goldens
 
 all: build
 
@@ -29,6 +29,11 @@ run: build
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# Every bank's goldens (tests/boleto/banks/*/*.txt) rewritten from the code as
+# it stands, for the diff to show what a change of a bank's tables changed.
+goldens: build
+	cd $(BUILD) && QK_ESCREVER_GOLDENS=1 QT_QPA_PLATFORM=offscreen ctest -R '^test_boleto$$' --output-on-failure
 
 # The fuzz targets, built with clang in a folder of their own, then each run
 # for FUZZ_SECONDS (0: build only), FUZZ_PARALLEL at a time.

@@ -1,8 +1,8 @@
 #pragma once
-// The banks every layout test runs over, one row per bank, and what those
-// tests share: a bank's test beneficiary, its fixtures' folder, its files.
-// A bank adds a row to kBanks and its fixtures in
-// tests/fixtures/boleto/banks/NNN/, never a test file.
+// The banks every layout test runs over, one card per bank, and what those
+// tests share: a bank's test beneficiary, its folder, its files. A bank adds
+// its folder tests/boleto/banks/<the folder of its source>/ with its card
+// (Card.cpp), fixtures and goldens, never a shared test file.
 
 #include "CnabRecount.h"
 #include "boleto/Boleto.h"
@@ -43,9 +43,20 @@ struct BankCase {
     const char* semCodigoBarras = nullptr;
     // where its CNAB 400 remittance departs from the standard frame
     qk::test::Cnab400Shape forma400{};
+    // the refusal of a CNAB 240 file by a bank that writes none, where its layout words it its own way
+    const char* recusa240 = nullptr;
+    // its folder of tests/boleto/banks, set from the list of cards
+    const char* pasta = nullptr;
 };
 
-// Every bank's row.
+// A bank's card as the folders list it (Cards.cmake): its folder and its case.
+struct BankCard {
+    const char* pasta;
+    const BankCase* caso;
+};
+std::span<const BankCard> Cards();
+
+// Every bank's case, in the order of the folders.
 std::span<const BankCase> Banks();
 const BankCase& BankOf(int numero);
 
@@ -84,6 +95,10 @@ void SetUpBank(TQkBoleto& b, int numero);
 TQkTitulo& AddBankTitle(TQkBoleto& b, const BankCase& bank, int i);
 TQkLayoutRemessa LayoutDoArquivo(const std::string& arquivo);
 std::filesystem::path BankDir(int numero);
+// A golden file of the bank's folder against the text made now (rewritten instead, and the test
+// skipped, under QK_ESCREVER_GOLDENS=1), the first lines that differ named with the bank's folder.
+// `escreve` false: a second text judged by the same golden, never written to it.
+void ComparaComGolden(const BankCase& bank, const std::string& arquivo, const std::string& atual, bool escreve = true);
 // The refusal of a CNAB 240 file by a bank that has none: the newer layouts word it their own way.
 std::string Cnab240Recusado(int numero);
 

@@ -252,16 +252,15 @@ TEST(BankCodes, ReturnCodesReadTheBanksTextsInEachLayout) {
 
 // Every code 00 to 99 (with 100 and 999) of every bank in each layout it reads:
 // the kind it reads (its fixed ordinal), the code that kind writes back and its
-// text, against tests/fixtures/boleto/codigos-retorno.txt. A code that reads as
-// another occurrence naming its code is not listed there. On a difference the
-// codes as read now are left in codigos-retorno.atual.txt beside the test.
+// text, against the bank's golden codigos-retorno.txt. A code that reads as
+// another occurrence naming its code is not listed there.
 TEST(BankCodes, EveryReturnCodeOfEveryBankReadsItsKindCodeAndText) {
     std::vector<int> codigos(100);
     for (int i = 0; i < 100; ++i) codigos[static_cast<size_t>(i)] = i;
     codigos.push_back(100);
     codigos.push_back(999);
-    std::ostringstream lidos;
-    for (const BankCase& bank : Banks())
+    for (const BankCase& bank : Banks()) {
+        std::ostringstream lidos;
         for (const auto& [layout, le, nome] : {std::tuple{c400, bank.retorno400, "400"}, std::tuple{c240, bank.retorno240, "240"}}) {
             if (!le) continue;
             TQkBoleto b;
@@ -278,9 +277,8 @@ TEST(BankCodes, EveryReturnCodeOfEveryBankReadsItsKindCodeAndText) {
                       << (volta.empty() ? "-" : volta) << ' ' << o.Descricao << '\n';
             }
         }
-    const std::string esperado = Slurp(qk::test::SourceDir() / "tests/fixtures/boleto/codigos-retorno.txt");
-    if (lidos.str() != esperado) std::ofstream("codigos-retorno.atual.txt", std::ios::binary) << lidos.str();
-    EXPECT_EQ(lidos.str(), esperado);
+        ComparaComGolden(bank, "codigos-retorno.txt", lidos.str());
+    }
 }
 
 struct MotivoCase {

@@ -1,8 +1,8 @@
 // The checks every bank layout gets, one row per bank: its expected files
 // byte for byte, its remittances recounted from their bytes, its barcodes
 // against the expected ones, the layouts it lacks refused, and its return
-// files read into their kinds, whole or not at all. A bank adds a row to
-// kBanks (BankCases.cpp) and its fixtures in tests/fixtures/boleto/banks/NNN/.
+// files read into their kinds, whole or not at all. A bank adds its card and
+// its fixtures in its folder of tests/boleto/banks.
 
 #include "BankCases.h"
 #include "BoletoFixtures.h"

@@ -1,6 +1,6 @@
 // Every reason text of every bank, as its returns read it: each kind, each
 // layout, each code 00 to 99, through the numeric and the text lookup, held
-// against a file written once from the tables. A bank's reason rows declared
+// against its bank's golden, written once from the tables. A bank's reason rows declared
 // once for several banks must leave every text as it stood, to the letter.
 // The same for every remittance kind: the code each bank writes for it in each
 // layout, and the kind each code 00 to 99 reads back as, so that command rows
@@ -10,14 +10,11 @@
 #include "boleto/Boleto.h"
 #include "boleto/CodeRows.h"
 #include "boleto/Occurrence.h"
-#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -99,20 +96,6 @@ void EscreverMotivos(std::ostream& out, const BankCase& bank, TQkLayoutRemessa l
     }
 }
 
-std::string TodosOsMotivos() {
-    std::ostringstream out;
-    for (const BankCase& bank : Banks())
-        for (const TQkLayoutRemessa layout : {c400, c240}) EscreverMotivos(out, bank, layout);
-    return out.str();
-}
-
-std::vector<std::string> Linhas(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string l; std::getline(in, l);) lines.push_back(l);
-    return lines;
-}
-
 // One bank's remittance commands in one layout: the code of every remittance
 // kind (a run of kinds that write the same code on one line), then the kind
 // each code 00 to 99 reads back as, a run of codes read alike on one line.
@@ -138,41 +121,20 @@ void EscreverComandos(std::ostream& out, const BankCase& bank, TQkLayoutRemessa 
     out << cabeca << " lê\n" << Bloco(lidos);
 }
 
-std::string TodosOsComandos() {
-    std::ostringstream out;
-    for (const BankCase& bank : Banks())
-        for (const TQkLayoutRemessa layout : {c400, c240}) EscreverComandos(out, bank, layout);
-    return out.str();
-}
-
-// The text against the file written once from it (rewritten, and the test
-// skipped, when the variable is set), the first lines that differ named.
-void ComparaComArquivo(const std::string& atual, const char* nome, const char* variavel) {
-    const auto arquivo = qk::test::SourceDir() / "tests/fixtures/boleto" / nome;
-    if (const char* novo = std::getenv(variavel); novo && *novo) {
-        std::ofstream(arquivo, std::ios::binary) << atual;
-        GTEST_SKIP() << "escrito " << arquivo;
-    }
-    const auto esperadas = Linhas(Slurp(arquivo));
-    const auto lidas = Linhas(atual);
-    ASSERT_FALSE(esperadas.empty());
-    size_t diferentes = 0;
-    for (size_t i = 0; i < std::max(esperadas.size(), lidas.size()) && diferentes < 20; ++i) {
-        const std::string e = i < esperadas.size() ? esperadas[i] : "(fim)";
-        const std::string l = i < lidas.size() ? lidas[i] : "(fim)";
-        if (e != l) {
-            ADD_FAILURE() << "linha " << i + 1 << "\n esperada: " << e << "\n lida:     " << l;
-            ++diferentes;
-        }
-    }
-}
-
 TEST(BankReasons, EveryBanksReasonTextsReadAsTheyStood) {
-    ComparaComArquivo(TodosOsMotivos(), "motivos.txt", "QK_ESCREVER_MOTIVOS");
+    for (const BankCase& bank : Banks()) {
+        std::ostringstream out;
+        for (const TQkLayoutRemessa layout : {c400, c240}) EscreverMotivos(out, bank, layout);
+        ComparaComGolden(bank, "motivos.txt", out.str());
+    }
 }
 
 TEST(BankReasons, EveryBanksRemittanceCommandsWriteAndReadAsTheyStood) {
-    ComparaComArquivo(TodosOsComandos(), "comandos.txt", "QK_ESCREVER_COMANDOS");
+    for (const BankCase& bank : Banks()) {
+        std::ostringstream out;
+        for (const TQkLayoutRemessa layout : {c400, c240}) EscreverComandos(out, bank, layout);
+        ComparaComGolden(bank, "comandos.txt", out.str());
+    }
 }
 
 } // namespace

@@ -2029,16 +2029,15 @@ std::string LeituraRetorno(const TQkBoleto& r) {
 
 // Every bank's return of the layout with the beneficiary checked (0) and taken
 // (1): the file's number and dates, the beneficiary and every field of each
-// title, against the readings file in tests/fixtures/boleto. The headers,
+// title, against the bank's golden of that layout's readings. The headers,
 // segments and details a bank lays over the common ones must read what they
-// read. On a difference the readings now are left beside the test, the name
-// ending in .atual.txt.
-// `escrito` is the layout the bank is set to write: a return reads the same whichever it is.
+// read. `escrito` is the layout the bank is set to write: a return reads the
+// same whichever it is (the golden is rewritten from the bank set to its own).
 void ExpectEveryReturnReadAsBefore(TQkLayoutRemessa layout, const char* retorno, const std::string& leituras,
                                    TQkLayoutRemessa escrito) {
-    std::ostringstream lidos;
     for (const BankCase& bank : Banks()) {
         if (!(layout == c240 ? bank.retorno240 : bank.retorno400)) continue;
+        std::ostringstream lidos;
         for (const bool tomado : {false, true}) {
             TQkBoleto r;
             SetUpBank(r, bank.numero);
@@ -2047,11 +2046,8 @@ void ExpectEveryReturnReadAsBefore(TQkLayoutRemessa layout, const char* retorno,
             r.LerRetorno(BankDir(bank.numero) / retorno);
             lidos << bank.numero << ' ' << tomado << ": " << LeituraRetorno(r);
         }
+        ComparaComGolden(bank, leituras + ".txt", lidos.str(), layout == escrito);
     }
-    const std::string esperado = Slurp(qk::test::SourceDir() / "tests/fixtures/boleto" / (leituras + ".txt"));
-    if (lidos.str() != esperado && layout == escrito)
-        std::ofstream(leituras + ".atual.txt", std::ios::binary) << lidos.str();
-    EXPECT_EQ(lidos.str(), esperado);
 }
 
 TEST(BankReturns, EveryCnab240ReturnReadsItsHeadersBeneficiaryAndTitlesAsBefore) {

@@ -96,7 +96,7 @@ TEST(BanksTable, EachBankNumberChoosesOneRow) {
     for (const BancoRow* row : BancosRegistrados()) EXPECT_TRUE(tipos.insert(row->tipo).second) << row->nomeNaTela;
 }
 
-// kBanks (BankCases.cpp), the table the layout, code and return tests run over, holds every bank class the
+// The cards of tests/boleto/banks, which the layout, code and return tests run over, hold every bank class the
 // factory builds, once, with the layouts each factory row of it writes and reads (Banco do Brasil's web-service
 // and API rows, which no number chooses, are its class): a bank left out is one no fixture judges.
 TEST(BanksTable, TheBankTestsRunOverEveryBankTheFactoryBuildsInItsLayouts) {
@@ -104,8 +104,8 @@ TEST(BanksTable, TheBankTestsRunOverEveryBankTheFactoryBuildsInItsLayouts) {
     std::map<LayoutFactory, const BankCase*> casos;
     for (const BankCase& c : qk::test::banks::Banks()) {
         const BancoRow& row = BancoRowOf(qk::test::banks::TipoDoBanco(c.numero));
-        ASSERT_NE(row.make, nullptr) << c.numero << " in kBanks is no bank the factory builds";
-        EXPECT_TRUE(casos.emplace(row.make, &c).second) << c.numero << " twice in kBanks";
+        ASSERT_NE(row.make, nullptr) << c.pasta << ": its card names no bank the factory builds";
+        EXPECT_TRUE(casos.emplace(row.make, &c).second) << c.pasta << ": a second card of its bank";
     }
     std::set<LayoutFactory> feitas;
     for (const BancoRow* row : BancosRegistrados()) {
@@ -113,7 +113,7 @@ TEST(BanksTable, TheBankTestsRunOverEveryBankTheFactoryBuildsInItsLayouts) {
         feitas.insert(row->make);
         const auto it = casos.find(row->make);
         if (it == casos.end()) {
-            ADD_FAILURE() << row->nomeNaTela << " has no row in kBanks";
+            ADD_FAILURE() << row->nomeNaTela << " has no card in tests/boleto/banks";
             continue;
         }
         const BankCase& c = *it->second;

@@ -1,0 +1,10 @@
+// The bank's card: what the layout, code and return tests run over for it.
+
+#include "BankCases.h"
+#include "BoletoFixtures.h"
+
+namespace qk::test::banks {
+
+extern const BankCase kCardUnicredRS{91, &ConvenioCedente240, "9", true, true, true, true};
+
+} // namespace qk::test::banks
