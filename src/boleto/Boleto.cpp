@@ -252,8 +252,6 @@ void TQkBoleto::AddStandardInstructions(const TQkTitulo& t, std::vector<std::str
     }
 }
 
-namespace {
-// The settings a boleto set by code holds, as the remittance's data, from its beneficiary.
 RemessaDados DadosDoBoleto(const TQkBoleto& boleto) {
     const BancoRow& row = boleto.Banco().Row();
     const TQkCedente& c = boleto.Cedente();
@@ -271,7 +269,6 @@ RemessaDados DadosDoBoleto(const TQkBoleto& boleto) {
     r.LAYOUT_REMESSA = boleto.LayoutRemessa == TQkLayoutRemessa::c240 ? "240" : "400";
     return r;
 }
-} // namespace
 
 void ConfigureBoleto(TQkBoleto& boleto, const RemessaDados& salvos) {
     // the row as the form saves it, whoever wrote it
@@ -296,7 +293,8 @@ void ConfigureBoleto(TQkBoleto& boleto, const RemessaDados& salvos) {
     // a posto (the column of the agency's digit) is a number: "003" is posto 03
     c.AgenciaDigito = pedido(CampoBanco::Posto);
     c.SetConta(r.CEDENTE_CONTA_NUMERO);
-    c.ContaDigito = r.CEDENTE_CONTA_DIGITO;
+    // the check digit typed "x" is the X its bank's files carry
+    c.ContaDigito = r.CEDENTE_CONTA_DIGITO == "x" ? std::string("X") : r.CEDENTE_CONTA_DIGITO;
     // the account stands for the code only where the bank's layout asks none; a code it needs is never
     // taken from another setting, and left blank the check refuses it
     const NecessidadeBanco* codigo = NecessidadeDoCampo(row, CampoBanco::CodigoCedente);

@@ -107,6 +107,8 @@ private:
 // the modalidade is "1" where the bank may go without one, and the layout the bank's first, when their
 // columns are empty.
 void ConfigureBoleto(TQkBoleto& boleto, const RemessaDados& r);
+// The settings a boleto set by code holds, as the remittance's data, from its beneficiary and layout.
+RemessaDados DadosDoBoleto(const TQkBoleto& boleto);
 
 // The check of the values a boleto holds, as the engine makes it of every barcode, printed box and
 // record before it leaves, whoever set them: the digits and widths of what the beneficiary carries (the

@@ -98,6 +98,18 @@ bool CampoDoBanco(const BancoRow& row, CampoBanco campo) {
 
 namespace {
 
+// Where the bank's outputs of the layout write the account's check digit as a digit, so that an "X"
+// would be refused or lost there: its barcode's free field (whatever the layout) or the layout's
+// records, as their rows carry it; none where every one of them writes it as typed.
+const char* OndeODigitoNaoLevaX(const BancoRow& row, bool c240, const RemessaDados& r) {
+    if (!row.make) return nullptr;
+    if (row.make->campoLivre.digitoSemX) return "o código de barras";
+    if (row.make->campoLivreConvenioCurto.digitoSemX && Trim(r.CONVENIO).size() < 7)
+        return "o código de barras de um convênio de menos de 7 dígitos";
+    if (NosRegistrosDoLayout(row, c240).digitoSemX) return c240 ? "a remessa CNAB 240" : "a remessa CNAB 400";
+    return nullptr;
+}
+
 // A value of zeros names no agency, account, code or convênio: it counts as none.
 bool SoZeros(const std::string& v) { return !v.empty() && v.find_first_not_of('0') == std::string::npos; }
 
@@ -109,22 +121,25 @@ std::optional<RecusaBanco> RecusaDaConta(const BancoRow& banco, const RemessaDad
                                          bool doTitulo, int larguraCodigo = 0) {
     const BancoRow* row = &banco;
     const NecessidadeBanco* posto = NecessidadeDoCampo(*row, CampoBanco::Posto);
+    const std::string lay = Trim(r.LAYOUT_REMESSA);
+    const bool escreve240 = EscreveCnab240(*row, lay);
     // what the files write as numbers: digits only, within the bank's widths
     const struct {
         const char* coluna;
         const std::string& valor;
         const char* nome; // without its article
         int largura;
-        bool digitoX;     // a check digit may be X
+        bool digito;       // a check digit: "0" is one
+        const char* semX;  // where a check digit "X" is not carried; none: it may be X
         bool regraPropria; // the bank's needs say what it takes, below
         bool pedido;       // every boleto and file asks it, as the remittance's beneficiary check does
     } numeros[] = {
-        {"AGENCIA_NUMERO", r.CEDENTE_AGENCIA_NUMERO, "Número da Agência", row->tamanhoAgencia, false, false, true},
-        {"AGENCIA_DIGITO", r.CEDENTE_AGENCIA_DIGITO, posto ? posto->rotulo : "Dígito da Agência", 1, true,
+        {"AGENCIA_NUMERO", r.CEDENTE_AGENCIA_NUMERO, "Número da Agência", row->tamanhoAgencia, false, nullptr, false, true},
+        {"AGENCIA_DIGITO", r.CEDENTE_AGENCIA_DIGITO, posto ? posto->rotulo : "Dígito da Agência", 1, true, nullptr,
          posto != nullptr, !row->semDigitoAgencia},
-        {"CONTA_NUMERO", r.CEDENTE_CONTA_NUMERO, "Número da Conta", row->tamanhoConta, false, false, true},
-        {"CONTA_DIGITO", r.CEDENTE_CONTA_DIGITO, "Dígito da Conta", row->tamanhoDigitoConta, true, false,
-         !row->semDigitoConta},
+        {"CONTA_NUMERO", r.CEDENTE_CONTA_NUMERO, "Número da Conta", row->tamanhoConta, false, nullptr, false, true},
+        {"CONTA_DIGITO", r.CEDENTE_CONTA_DIGITO, "Dígito da Conta", row->tamanhoDigitoConta, true,
+         OndeODigitoNaoLevaX(*row, escreve240, r), false, !row->semDigitoConta},
     };
     // what the remittance's beneficiary check and every boleto ask, which an old row may lack; an
     // agency or account of zeros names none
@@ -132,7 +147,7 @@ std::optional<RecusaBanco> RecusaDaConta(const BancoRow& banco, const RemessaDad
         for (const auto& n : numeros) {
             if (!n.pedido) continue;
             const std::string v = Trim(n.valor);
-            if (v.empty() || (!n.digitoX && SoZeros(v)))
+            if (v.empty() || (!n.digito && SoZeros(v)))
                 return RecusaBanco{n.coluna, "Informe o " + std::string(n.nome) + " " + DoBanco(*row) + "."};
         }
         return std::nullopt;
@@ -141,14 +156,17 @@ std::optional<RecusaBanco> RecusaDaConta(const BancoRow& banco, const RemessaDad
         const std::string v = Trim(n.valor);
         if (v.empty() || n.regraPropria) continue;
         const auto quem = [&] { return "O " + std::string(n.nome) + " " + DoBanco(*row); };
-        if (!IsDigits(v) && !(n.digitoX && (v == "X" || v == "x")))
-            return RecusaBanco{n.coluna, quem() + (n.digitoX ? " deve ser um dígito ou X." : " deve ter só dígitos.")};
-        if (n.digitoX ? v.size() > static_cast<size_t>(n.largura) : DigitosSemZeros(v).size() > static_cast<size_t>(n.largura))
+        const bool x = v == "X" || v == "x";
+        if (n.digito && x && n.semX)
+            return RecusaBanco{n.coluna, quem() + " deve ser um dígito: " + n.semX + " não leva X."};
+        if (!IsDigits(v) && !(n.digito && x))
+            return RecusaBanco{n.coluna, quem() + (!n.digito ? " deve ter só dígitos."
+                                                   : n.semX ? " deve ser um dígito."
+                                                            : " deve ser um dígito ou X.")};
+        if (n.digito ? v.size() > static_cast<size_t>(n.largura) : DigitosSemZeros(v).size() > static_cast<size_t>(n.largura))
             return RecusaBanco{n.coluna, quem() + " deve ter até " + std::to_string(n.largura) +
                                              (n.largura == 1 ? " dígito." : " dígitos.")};
     }
-    const std::string lay = Trim(r.LAYOUT_REMESSA);
-    const bool escreve240 = EscreveCnab240(*row, lay);
     // the places where the bank carries the account or the agency in fewer digits than it may take: the
     // layout's records, its barcode's free field and its printed boleto, as their rows carry it
     const LargurasNosRegistros registros = NosRegistrosDoLayout(*row, escreve240);

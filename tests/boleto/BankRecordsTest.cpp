@@ -21,6 +21,7 @@
 #include <fstream>
 #include <functional>
 #include <set>
+#include <optional>
 #include <sstream>
 
 using namespace qk;
@@ -1118,14 +1119,11 @@ const RecordCase kRecords[] = {
          t.Mensagem = {"linha"};
      },
      2, 383, 394, std::string(12, '0')},
-    {"account digit X in the detail", 25, c400, [](TQkTitulo& t) { t.QkBoleto().Cedente().ContaDigito = "X"; }, 1,
-     37, 37, "X"},
-    {"account digit X in the message", 25, c400,
-     [](TQkTitulo& t) {
-         t.QkBoleto().Cedente().ContaDigito = "X";
-         t.Mensagem = {"linha"};
-     },
-     2, 367, 382, "009" "00123" "0012345" "0"},
+    // its barcode and message record carry the account's digit as a digit: an X would be lost there
+    {"account digit X", 25, c400, [](TQkTitulo& t) { t.QkBoleto().Cedente().ContaDigito = "X"; }, 0, 0, 0,
+     "O Dígito da Conta do Banco Alfa deve ser um dígito: o código de barras não leva X.", true},
+    {"account digit in the message", 25, c400, [](TQkTitulo& t) { t.Mensagem = {"linha"}; }, 2, 367, 382,
+     "009" "00123" "0012345" "6"},
     {"species with blanks", 25, c400, [](TQkTitulo& t) { t.EspecieDoc = " NP "; }, 1, 148, 149, "02"},
     {"species outside the table", 25, c400, [](TQkTitulo& t) { t.EspecieDoc = "DS"; }, 0, 0, 0, "o Código Espécie \"DS\" do Banco Alfa na remessa CNAB 400", true},
     {"a kind without a code", 25, c400,
@@ -3126,3 +3124,174 @@ TEST(BankRules, EveryRefusalNamesItsTitleAndQuotesWholeLetters) {
 }
 
 } // namespace
+
+
+// The account's check digit "X" over every bank and layout the form offers: the form takes it only
+// where every output of that layout carries it (its records write it as typed, its barcode not at all),
+// and the remittance of a title of two message lines then writes "X" at the bank's places for the digit
+// and changes nothing else; for the others the form refuses it where it is typed, naming the output
+// that carries no X, and the engine refuses it before any file in the same words.
+TEST(BankRules, AnAccountDigitXIsWrittenWhereverTheFormTakesIt) {
+    struct Lugar {
+        int registro, pos; // 0 the file's first record
+    };
+    const char* const barras = "o código de barras";
+    const char* const r400 = "a remessa CNAB 400";
+    const char* const r240 = "a remessa CNAB 240";
+    // the CNAB 240 headers' account digit (71, 72) and segment P's (36)
+    const std::vector<Lugar> kFebraban240 = {{0, 71}, {1, 72}, {2, 36}};
+    // Bradesco's detail (37) and the common message record (382)
+    const std::vector<Lugar> kBradesco400 = {{1, 37}, {2, 382}};
+    // Santander's detail and its message records (385)
+    const std::vector<Lugar> kSantander400 = {{1, 385}, {2, 385}, {3, 385}};
+    const struct {
+        int numero;
+        const char* layout;
+        const char* semX; // where the form says no X goes; none: taken
+        std::vector<Lugar> lugares = {};
+    } casos[] = {
+        {1, "400", nullptr, {{0, 40}, {1, 31}}},
+        {1, "240", nullptr, kFebraban240},
+        {3, "240", nullptr, kFebraban240},
+        {4, "400", barras},
+        {21, "400", r400},
+        {21, "240", nullptr}, // its records carry no account digit
+        {25, "400", barras},
+        {33, "400", nullptr, kSantander400},
+        {33, "240", r240}, // segment P writes the digits of it (32, 42)
+        {41, "400", nullptr},
+        {41, "240", nullptr, kFebraban240},
+        {47, "400", barras},
+        {47, "240", barras},
+        {70, "400", barras},
+        {77, "400", r400}, // the account and its digit as one number (28-37)
+        {84, "400", nullptr, kBradesco400},
+        {85, "400", barras},
+        {85, "240", barras},
+        {91, "400", barras},
+        {91, "240", barras},
+        {97, "400", nullptr, {{0, 40}, {1, 31}}},
+        {97, "240", nullptr, kFebraban240},
+        {99, "400", r400},
+        {104, "400", nullptr},
+        {104, "240", nullptr},
+        {133, "400", nullptr, kBradesco400},
+        {133, "240", nullptr, kFebraban240},
+        {136, "400", barras},
+        {136, "240", barras},
+        {218, "400", nullptr},
+        {237, "400", nullptr, kBradesco400},
+        {237, "240", nullptr, kFebraban240},
+        {kCresolSCRS, "400", nullptr, kBradesco400},
+        {246, "400", nullptr, kSantander400},
+        {246, "240", nullptr},
+        {274, "400", nullptr, kBradesco400},
+        {274, "240", nullptr, kFebraban240},
+        {336, "400", nullptr}, // not served yet: the form takes no setting of it
+        {341, "400", barras},
+        {341, "240", barras},
+        {389, "400", nullptr},
+        {399, "400", barras},
+        {422, "400", barras},
+        {422, "240", barras},
+        {633, "400", nullptr},
+        {637, "400", nullptr},
+        {643, "400", nullptr},
+        {707, "400", nullptr},
+        {745, "240", barras},
+        {748, "400", nullptr},
+        {748, "240", nullptr, kFebraban240},
+        {756, "400", nullptr, {{1, 31}}},
+        {756, "240", nullptr, kFebraban240},
+    };
+    std::set<std::pair<int, std::string>> vistos;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::to_string(c.numero) + " CNAB " + c.layout);
+        [&] {
+            EXPECT_TRUE(vistos.insert({c.numero, c.layout}).second) << "twice";
+            const BankCase& bank = BankOf(c.numero);
+            const bool e240 = std::string(c.layout) == "240";
+            ASSERT_TRUE(e240 ? bank.remessa240 : bank.remessa400) << "a layout the bank does not write";
+            struct Escrito {
+                std::optional<RecusaBanco> form;
+                std::vector<std::string> registros;
+                std::string barras, recusa;
+                bool vazio = true, atendido = true;
+            };
+            const auto escreve = [&](const char* digito) {
+                Escrito e;
+                TQkBoleto b;
+                TQkTitulo& t = TituloDoBanco(b, c.numero);
+                t.Mensagem = {"Um", "Dois"};
+                b.Cedente().ContaDigito = digito;
+                const BancoRow& row = b.Banco().Row();
+                e.atendido = row.naoAtendido == nullptr;
+                const auto especies = EspeciesDoBanco(row, c.layout);
+                b.LayoutRemessa = e240 ? c240 : c400;
+                e.form = RecusaDoBanco(row, DadosDoBoleto(b),
+                                       PadroesTitulo{bank.carteira, especies.empty() ? "" : std::string(especies[0].especie),
+                                                     std::string(1, row.codigosGeracao[0])});
+                qk::test::TempDir dir;
+                b.DirArqRemessa = dir.path();
+                b.NomeArqRemessa = "caso.rem";
+                try {
+                    e.registros = qk::test::CnabRecords(b.GerarRemessa(1));
+                    e.barras = b.Banco().Layout().MontarCodigoBarras(t);
+                } catch (const std::runtime_error& x) {
+                    e.recusa = x.what();
+                }
+                e.vazio = std::filesystem::is_empty(dir.path());
+                return e;
+            };
+            const Escrito x = escreve("X");
+            if (!x.atendido) {
+                ASSERT_TRUE(x.form.has_value());
+                EXPECT_EQ(x.form->coluna, "CODIGO_BACEN");
+                return;
+            }
+            if (c.semX) {
+                const std::string palavras = std::string(" deve ser um dígito: ") + c.semX + " não leva X.";
+                ASSERT_TRUE(x.form.has_value());
+                EXPECT_EQ(x.form->coluna, "CONTA_DIGITO");
+                EXPECT_EQ(x.form->mensagem.rfind("O Dígito da Conta d", 0), 0u) << x.form->mensagem;
+                EXPECT_NE(x.form->mensagem.find(palavras), std::string::npos) << x.form->mensagem;
+                EXPECT_NE(x.recusa.find("NF-0"), std::string::npos) << x.recusa;
+                EXPECT_NE(x.recusa.find(palavras), std::string::npos) << x.recusa;
+                EXPECT_TRUE(x.vazio);
+                const auto minuscula = escreve("x").form;
+                ASSERT_TRUE(minuscula.has_value());
+                EXPECT_EQ(minuscula->mensagem, x.form->mensagem);
+                return;
+            }
+            EXPECT_FALSE(x.form) << x.form->mensagem;
+            EXPECT_FALSE(escreve("x").form);
+            ASSERT_EQ(x.recusa, "");
+            const Escrito sete = escreve("7");
+            ASSERT_EQ(sete.recusa, "");
+            EXPECT_EQ(x.barras, sete.barras) << "the barcode carries no account digit";
+            ASSERT_EQ(x.registros.size(), sete.registros.size());
+            std::vector<std::string> esperados = sete.registros;
+            for (const Lugar& l : c.lugares) {
+                ASSERT_LT(static_cast<size_t>(l.registro), esperados.size());
+                EXPECT_EQ(At(esperados[l.registro], l.pos, l.pos), "7") << l.registro << " " << l.pos;
+                esperados[l.registro][l.pos - 1] = 'X';
+            }
+            for (size_t i = 0; i < esperados.size(); ++i) EXPECT_EQ(x.registros[i], esperados[i]) << "record " << i;
+        }();
+    }
+    // every bank and layout the form offers has its case
+    for (const BankCase& bank : Banks()) {
+        for (const char* layout : {"400", "240"}) {
+            if (std::string(layout) == "400" ? bank.remessa400 : bank.remessa240) {
+                EXPECT_TRUE(vistos.contains({bank.numero, layout})) << bank.numero << " CNAB " << layout << ": no case";
+            }
+        }
+    }
+    // the form's "x" is the X the files carry
+    TQkBoleto b;
+    RemessaDados r;
+    r.CODIGO_BACEN = "001";
+    r.CEDENTE_CONTA_DIGITO = "x";
+    ConfigureBoleto(b, r);
+    EXPECT_EQ(b.Cedente().ContaDigito, "X");
+}

@@ -447,6 +447,82 @@ TEST(BanksTable, ARowThatCarriesTheAgencyAndTheCodeGivesEachItsOwnPlaces) {
     }
 }
 
+namespace {
+
+// A bank added as the guide says, whose detail carries the account in eight places and whose titles of
+// two message lines write the message record every bank shares, with the account in its seven.
+class BancoContaDeOito : public TQkBancoClass {
+public:
+    using TQkBancoClass::TQkBancoClass;
+    static const layout::Registros400 kRegistros400;
+};
+constexpr auto kContaDeOitoDetalhe = std::to_array<layout::RemessaField>({
+    QK_R_CONST("identificacao", 1, 1, "1"),
+    QK_R_CONTA("conta", 2, 8, "na remessa CNAB 400"),
+    QK_R_BLANKS(10, 385),
+    QK_R_SEQ,
+});
+static_assert(layout::Tiles(kContaDeOitoDetalhe, 400));
+constexpr layout::Registro400 kContaDeOitoTitulo[] = {{.registro = {.campos = kContaDeOitoDetalhe}},
+                                                      layout::kMensagemDoTitulo400};
+constexpr layout::Registros400 BancoContaDeOito::kRegistros400{.titulo = kContaDeOitoTitulo};
+constexpr BancoRow kBancoContaDeOito{.tipo = TQkTipoCobranca::cobNenhum,
+                                     .make = &Fabrica<BancoContaDeOito>,
+                                     .remessa400 = true,
+                                     .nomeNaTela = "Banco Três"};
+
+} // namespace
+
+// The message record's agency and account are rows of the widths they are written in: a bank whose own
+// records carry an account of eight digits is refused one by the form and the engine's check, in the
+// message record's limit, never mid-file; a seven-digit one is written whole at 375-381, and one the
+// check never saw is refused by the record in its own words.
+TEST(BanksTable, TheMessageRecordsSevenPlacesLimitTheAccountOfEveryBankThatWritesIt) {
+    EXPECT_EQ(kBancoContaDeOito.make->tabela400->larguras.conta, 7);
+    const std::string recusa = "O Número da Conta do Banco Três deve ter até 7 dígitos: a remessa CNAB 400 a leva inteira.";
+    for (const char* conta : {"1234567", "01234567", "12345678"}) {
+        SCOPED_TRACE(conta);
+        RemessaDados r;
+        r.CEDENTE_AGENCIA_NUMERO = "123";
+        r.CEDENTE_AGENCIA_DIGITO = "4";
+        r.CEDENTE_CONTA_NUMERO = conta;
+        r.CEDENTE_CONTA_DIGITO = "6";
+        const auto form = RecusaDoBanco(kBancoContaDeOito, r, PadroesTitulo{"1", "", "0"});
+        TQkBoleto b;
+        b.Banco().SetTipoCobranca(qk::test::banks::TipoDoBanco(237));
+        qk::test::FillCedente(b.Cedente());
+        b.Cedente().SetConta(conta);
+        TQkTitulo& t = b.AddNewTitulo();
+        t.SetCarteira("9");
+        t.Mensagem = {"Um", "Dois"};
+        const auto banco = kBancoContaDeOito.make->constroi(OrigemDoLayout{b, kBancoContaDeOito, nullptr});
+        const layout::RemessaRecord& mensagem = *kBancoContaDeOito.make->tabela400->titulo[1].registro;
+        const layout::Remessa remessa{*banco, b, &t, 1, 3};
+        if (std::string(conta) != "12345678") {
+            EXPECT_FALSE(form) << form->mensagem;
+            EXPECT_NO_THROW(ChecaDados(kBancoContaDeOito, r, t, 0));
+            const std::string escrito = layout::WriteRemessa(mensagem, remessa);
+            EXPECT_EQ(escrito.substr(369, 13), "00123" "1234567" "6");
+            continue;
+        }
+        ASSERT_TRUE(form);
+        EXPECT_EQ(form->coluna, "CONTA_NUMERO");
+        EXPECT_EQ(form->mensagem, recusa);
+        try {
+            ChecaDados(kBancoContaDeOito, r, t, 0);
+            ADD_FAILURE() << "the engine's check takes it";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(recusa), std::string::npos) << e.what();
+        }
+        try {
+            ADD_FAILURE() << layout::WriteRemessa(mensagem, remessa) << ": written";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), "A Conta 12345678-6 do Banco Três não cabe no registro de mensagem da remessa CNAB 400: "
+                                   "a conta deve ter até 7 dígitos.");
+        }
+    }
+}
+
 // The places each bank's barcode carries the beneficiary's agency, account (with its digit where the
 // bank keys them together) and settings in, which the check takes from its free field's rows: the
 // bank's own barcode rule, written here; Banco do Brasil's account only for a convênio of under seven

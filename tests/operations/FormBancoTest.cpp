@@ -265,6 +265,12 @@ TEST_F(TypedBankForm, EveryValueAFileWritesIsCheckedWhereItIsTyped) {
          "O Número da Agência da Caixa Econômica Federal deve ter só dígitos."},
         {"237", {{"CONTA_NUMERO", "12ab5"}, {"CODIGO_CARTEIRA", "09"}}, "O Número da Conta do Bradesco deve ter só dígitos."},
         {"237", {{"CONTA_DIGITO", "ab"}, {"CODIGO_CARTEIRA", "09"}}, "O Dígito da Conta do Bradesco deve ser um dígito ou X."},
+        // an X only where every output of the layout carries it
+        {"341", {{"CONTA_DIGITO", "X"}, {"CODIGO_CARTEIRA", "109"}},
+         "O Dígito da Conta do Itaú deve ser um dígito: o código de barras não leva X."},
+        {"341", {{"CONTA_DIGITO", "ab"}, {"CODIGO_CARTEIRA", "109"}}, "O Dígito da Conta do Itaú deve ser um dígito."},
+        {"021", {{"CONTA_DIGITO", "x"}, {"CODIGO_CARTEIRA", "11"}, {"LAYOUT_REMESSA", "CNAB 400"}},
+         "O Dígito da Conta do Banestes deve ser um dígito: a remessa CNAB 400 não leva X."},
         {"237", {{"AGENCIA_DIGITO", "45"}, {"CODIGO_CARTEIRA", "09"}}, "O Dígito da Agência do Bradesco deve ter até 1 dígito."},
         {"237", {{"CEDENTE_CODIGO", "01ab00"}, {"CODIGO_CARTEIRA", "09"}},
          "O Código da Empresa do Bradesco deve ter só dígitos."},

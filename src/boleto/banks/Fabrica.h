@@ -220,6 +220,8 @@ static_assert(static_cast<int>(DoCedente::Posto) - static_cast<int>(DoCedente::C
 template <class W, class R>
 constexpr void Menor(LargurasNosRegistros& l, const Field<W, R>& f) {
     for (const DoCedente c : {f.cedente, f.segundo}) {
+        if ((c == DoCedente::DigitoConta || c == DoCedente::ContaEDigito) && f.kind != Kind::Text) l.digitoSemX = true;
+        if (c == DoCedente::DigitoConta) continue;
         const int n = LugaresDe(f, c);
         if (n == 0) continue;
         const bool conta = c == DoCedente::Conta || c == DoCedente::ContaEDigito;

@@ -94,12 +94,10 @@ inline constexpr auto kMensagem = std::to_array<RemessaField>({
     {.name = "brancos", .pos = 360, .size = 7, .kind = K::Blanks},
     {.name = "carteira", .pos = 367, .size = 3, .kind = K::Number,
      .text = [](const Remessa& r) { return std::to_string(AsNumber(r.titulo->Carteira())); }},
-    {.name = "agencia", .pos = 370, .size = 5, .kind = K::Number,
-     .text = [](const Remessa& r) { return std::to_string(AsNumber(r.boleto.Cedente().Agencia())); }},
-    {.name = "conta", .pos = 375, .size = 7, .kind = K::Number,
-     .text = [](const Remessa& r) { return std::to_string(AsNumber(r.boleto.Cedente().Conta())); }},
-    {.name = "digito da conta", .pos = 382, .size = 1, .kind = K::Text,
-     .text = [](const Remessa& r) { return r.boleto.Cedente().ContaDigito; }},
+    // the beneficiary's, at the widths the check of the bank's settings reads from these rows
+    QK_R_AGENCIA("agencia", 370, 5, "no registro de mensagem da remessa CNAB 400"),
+    QK_R_CONTA("conta", 375, 7, "no registro de mensagem da remessa CNAB 400"),
+    QK_R_DIGITO_CONTA(Text, "digito da conta", 382, 1, r.boleto.Cedente().ContaDigito),
     {.name = "nosso numero", .pos = 383, .size = 11, .kind = K::Number,
      .text = [](const Remessa& r) { return r.banco.NossoNumeroRemessa(*r.titulo).numero; }},
     // a digit may be a letter ("P")

@@ -42,11 +42,15 @@ inline const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
 #define QK_R_CONTA(NAME, POS, SIZE, ONDE)                                                                    \
     ::qk::boleto::layout::Leva(::qk::boleto::layout::DoCedente::Conta,                                        \
                                QK_R_NUMBER(NAME, POS, SIZE, r.banco.ContaInteira(SIZE, false, ONDE)))
-// The account and its digit together in the row's SIZE digits, the same way.
+// The account and its digit together in the row's SIZE digits, the same way: a number, so the check
+// takes no "X" for its bank, and the row refuses one rather than drop it.
 #define QK_R_CONTA_E_DIGITO(NAME, POS, SIZE, ONDE)                                                           \
-    ::qk::boleto::layout::Leva(                                                                               \
-        ::qk::boleto::layout::DoCedente::ContaEDigito,                                                        \
-        QK_R_NUMBER(NAME, POS, SIZE, ::qk::OnlyDigits(r.banco.ContaInteira(SIZE, true, ONDE))))
+    ::qk::boleto::layout::Leva(::qk::boleto::layout::DoCedente::ContaEDigito,                                 \
+                               QK_R_NUMBER(NAME, POS, SIZE, r.banco.ContaInteira(SIZE, true, ONDE)))
+// The account's check digit alone, as the bank's layout writes it: a `Text` row carries an "X" as typed,
+// a row of another KIND writes digits only, and the check of the bank's settings then takes no "X".
+#define QK_R_DIGITO_CONTA(KIND, NAME, POS, SIZE, EXPR)                                                       \
+    ::qk::boleto::layout::Leva(::qk::boleto::layout::DoCedente::DigitoConta, QK_R_FIELD(KIND, NAME, POS, SIZE, EXPR))
 // The beneficiary's agency in the row's SIZE digits, leading zeros aside, whole or refused, the same way.
 #define QK_R_AGENCIA(NAME, POS, SIZE, ONDE)                                                                  \
     ::qk::boleto::layout::Leva(::qk::boleto::layout::DoCedente::Agencia,                                      \

@@ -53,14 +53,14 @@ constexpr auto kABCDetalheRows = std::to_array<RemessaField>({
     QK_R_TEXT("avalista", 352, 30,
               C(r).TipoInscricao() == TQkPessoaCedente::pJuridica ? std::string() : T(r).Sacado.SacadoAvalista.NomeAvalista),
     QK_R_TEXT("conta", 384, 1, Ultimos(C(r).Conta(), 1)),
-    QK_R_TEXT("digito da conta", 385, 1, C(r).ContaDigito.substr(0, 1)),
+    QK_R_DIGITO_CONTA(Text, "digito da conta", 385, 1, C(r).ContaDigito.substr(0, 1)),
 });
 
 // A message line: the transmission code zero-filled on the right, as the detail writes it.
 constexpr auto kABCMensagemRows = std::to_array<RemessaField>({
     QK_R_DO_CEDENTE(CodigoTransmissao, NumberRight, "codigo de transmissao", 18, 20, Trim(C(r).CodigoTransmissao)),
     QK_R_TEXT("conta", 384, 1, Ultimos(C(r).Conta(), 1)),
-    QK_R_TEXT("digito da conta", 385, 1, C(r).ContaDigito.substr(0, 1)),
+    QK_R_DIGITO_CONTA(Text, "digito da conta", 385, 1, C(r).ContaDigito.substr(0, 1)),
 });
 
 // ---- CNAB 240 ----

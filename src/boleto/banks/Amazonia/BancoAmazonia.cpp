@@ -83,7 +83,7 @@ std::string AmazoniaEmissao(const Remessa& r) {
 constexpr auto kAmazoniaFileHeaderRows = std::to_array<RemessaField>({
     QK_R_DO_CEDENTE(Convenio, Text, "convenio", 33, 20, OnlyDigits(C(r).Convenio)),
     QK_R_CONTA("conta", 59, 12, "na remessa CNAB 240"),
-    QK_R_TEXT("digito da conta", 71, 1, PadLeft(C(r).ContaDigito, 1, '0').substr(0, 1)),
+    QK_R_DIGITO_CONTA(Text, "digito da conta", 71, 1, PadLeft(C(r).ContaDigito, 1, '0').substr(0, 1)),
     QK_R_BLANKS(72, 1),
     QK_R_TEXT("nome da empresa", 73, 30, C(r).Nome),
     QK_R_TEXT("nome do banco", 103, 30, "BANCO DA AMAZONIA"),
@@ -97,7 +97,7 @@ constexpr auto kAmazoniaLotHeaderRows = std::to_array<RemessaField>({
     QK_R_DO_CEDENTE(Convenio, Text, "convenio", 34, 20, OnlyDigits(C(r).Convenio)),
     QK_R_AGENCIA("agencia", 54, 5, "na remessa CNAB 240"),
     QK_R_CONTA("conta", 60, 12, "na remessa CNAB 240"),
-    QK_R_TEXT("digito da conta", 72, 1, r.banco.TextoDigitoConta()),
+    QK_R_DIGITO_CONTA(Text, "digito da conta", 72, 1, r.banco.TextoDigitoConta()),
     QK_R_BLANKS(73, 1),
     QK_R_TEXT("nome da empresa", 74, 30, C(r).Nome),
 });

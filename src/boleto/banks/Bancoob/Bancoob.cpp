@@ -104,7 +104,7 @@ constexpr auto kSicoobDetail = std::to_array<RemessaField>({
     QK_R_AGENCIA("agencia", 18, 4, "na remessa CNAB 400"),
     QK_R_TEXT("digito da agencia", 22, 1, r.banco.TextoDigitoAgencia()),
     QK_R_CONTA("conta", 23, 8, "na remessa CNAB 400"),
-    QK_R_TEXT("digito da conta", 31, 1, ADireita(C(r).ContaDigito, 1)),
+    QK_R_DIGITO_CONTA(Text, "digito da conta", 31, 1, ADireita(C(r).ContaDigito, 1)),
     QK_R_CONST("zeros", 32, 6, "000000"),
     QK_R_TEXT("seu numero", 38, 25, Trim(T(r).SeuNumero)),
     QK_R_NUMBER("nosso numero", 63, 12, T(r).NossoNumero() + r.banco.CalcularDigitoNossoNumero(T(r))),

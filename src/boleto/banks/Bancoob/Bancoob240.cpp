@@ -89,7 +89,7 @@ constexpr auto kSicoob240FileHeaderRows = std::to_array<RemessaField>({
     QK_R_CONST("zero", 53, 1, "0"),
     QK_R_AGENCIA("agencia", 54, 4, "na remessa CNAB 240"),
     QK_R_CONTA("conta", 59, 12, "na remessa CNAB 240"),
-    QK_R_TEXT("digito da conta", 71, 1, r.banco.TextoDigitoConta()),
+    QK_R_DIGITO_CONTA(Text, "digito da conta", 71, 1, r.banco.TextoDigitoConta()),
     QK_R_TEXT("digito da agencia e conta", 72, 1, r.banco.TextoDigitoAgenciaConta()),
     QK_R_BLANKS(172, 69),
 });
@@ -99,7 +99,7 @@ constexpr auto kSicoob240LotHeaderRows = std::to_array<RemessaField>({
     QK_R_CONST("zero", 54, 1, "0"),
     QK_R_AGENCIA("agencia", 55, 4, "na remessa CNAB 240"),
     QK_R_CONTA("conta", 60, 12, "na remessa CNAB 240"),
-    QK_R_TEXT("digito da conta", 72, 1, r.banco.TextoDigitoConta()),
+    QK_R_DIGITO_CONTA(Text, "digito da conta", 72, 1, r.banco.TextoDigitoConta()),
     QK_R_BLANKS(73, 1),
 });
 

@@ -27,7 +27,7 @@ constexpr auto kBaneseChave = std::to_array<RemessaField>({
     // as typed: the key's row refuses any other than two digits
     QK_L_DO_CEDENTE(Agencia, "agencia", 1, 2, Trim(C(r).Agencia())),
     QK_L_DO_CEDENTE(Conta, "conta", 3, 8, r.banco.ContaInteira(largura, false, "na chave do código de barras")),
-    QK_L_EXATO("digito da conta", 11, 1, Trim(C(r).ContaDigito).substr(0, largura)),
+    QK_L_DO_CEDENTE(DigitoConta, "digito da conta", 11, 1, Trim(C(r).ContaDigito).substr(0, largura)),
     QK_L_EXATO("nosso numero", 12, 9, r.banco.TextoNossoNumero(T(r))),
     QK_R_CONST("banco", 21, 3, "047"),
 });
@@ -161,7 +161,7 @@ constexpr auto kBaneseHeaderArquivo240Rows = std::to_array<RemessaField>({
     QK_R_DO_CEDENTE(Convenio, Number, "convenio", 33, 20, C(r).Convenio),
     QK_R_NUMBER("digito da agencia", 58, 1, C(r).AgenciaDigito),
     QK_R_CONTA("conta", 59, 12, "na remessa CNAB 240"),
-    QK_R_NUMBER("digito da conta", 71, 1, C(r).ContaDigito),
+    QK_R_DIGITO_CONTA(Number, "digito da conta", 71, 1, C(r).ContaDigito),
     QK_R_BLANKS(72, 1),
     QK_R_CONST("nome do banco", 103, 30, "BANESE"),
     QK_R_BLANKS(172, 20),
@@ -174,14 +174,14 @@ constexpr auto kBaneseHeaderLote240Rows = std::to_array<RemessaField>({
     QK_R_AGENCIA("agencia", 54, 5, "na remessa CNAB 240"),
     QK_R_NUMBER("digito da agencia", 59, 1, C(r).AgenciaDigito),
     QK_R_CONTA("conta", 60, 12, "na remessa CNAB 240"),
-    QK_R_NUMBER("digito da conta", 72, 1, C(r).ContaDigito),
+    QK_R_DIGITO_CONTA(Number, "digito da conta", 72, 1, C(r).ContaDigito),
     QK_R_BLANKS(73, 1),
 });
 
 constexpr auto kBaneseSegmentoPRows = std::to_array<RemessaField>({
     QK_R_NUMBER("digito da agencia", 23, 1, C(r).AgenciaDigito),
     QK_R_CONTA("conta", 24, 12, "na remessa CNAB 240"),
-    QK_R_NUMBER("digito da conta", 36, 1, C(r).ContaDigito),
+    QK_R_DIGITO_CONTA(Number, "digito da conta", 36, 1, C(r).ContaDigito),
     Propria(QK_R_CONST("carteira, cadastramento, documento e emissao", 58, 5, "11122")),
     QK_R_AMOUNT("desconto", 151, 15, SePositivo(T(r).ValorDesconto)),
     QK_R_TEXT("seu numero", 196, 25,

@@ -82,7 +82,7 @@ constexpr auto kBanrisul240FileHeaderRows = std::to_array<RemessaField>({
     QK_R_AGENCIA("agencia", 54, 4, "na remessa CNAB 240"),
     QK_R_TEXT("digito da agencia", 58, 1, PrimeiroOu(C(r).AgenciaDigito, ' ')),
     QK_R_CONTA("conta", 59, 12, "na remessa CNAB 240"),
-    QK_R_TEXT("digito da conta", 71, 1, PrimeiroOu(C(r).ContaDigito, ' ')),
+    QK_R_DIGITO_CONTA(Text, "digito da conta", 71, 1, PrimeiroOu(C(r).ContaDigito, ' ')),
     QK_R_BLANKS(72, 1),
     QK_R_TEXT("nome do banco", 103, 30, UpperAsciiLetters(r.banco.Nome)),
     QK_R_BLANKS(172, 69),
@@ -95,7 +95,7 @@ constexpr auto kBanrisul240LotHeaderRows = std::to_array<RemessaField>({
     QK_R_AGENCIA("agencia", 54, 5, "na remessa CNAB 240"),
     QK_R_TEXT("digito da agencia", 59, 1, PrimeiroOu(C(r).AgenciaDigito, ' ')),
     QK_R_CONTA("conta", 60, 12, "na remessa CNAB 240"),
-    QK_R_TEXT("digito da conta", 72, 1, PrimeiroOu(C(r).ContaDigito, ' ')),
+    QK_R_DIGITO_CONTA(Text, "digito da conta", 72, 1, PrimeiroOu(C(r).ContaDigito, ' ')),
     QK_R_BLANKS(73, 1),
     QK_R_TEXT("nome do beneficiario", 74, 30, VersaoB(r) ? C(r).Nome : ADireita(C(r).Nome, 30)),
     QK_R_TEXT("data do credito", 200, 8, VersaoB(r) ? "" : "00000000"),
@@ -103,7 +103,7 @@ constexpr auto kBanrisul240LotHeaderRows = std::to_array<RemessaField>({
 
 constexpr auto kBanrisul240SegmentPRows = std::to_array<RemessaField>({
     QK_R_TEXT("digito da agencia", 23, 1, PrimeiroOu(C(r).AgenciaDigito, ' ')),
-    QK_R_TEXT("digito da conta", 36, 1, PrimeiroOu(C(r).ContaDigito, ' ')),
+    QK_R_DIGITO_CONTA(Text, "digito da conta", 36, 1, PrimeiroOu(C(r).ContaDigito, ' ')),
     Propria(QK_R_NUMBER("nosso numero", 38, 10, OnlyDigits(r.banco.TextoNossoNumero(T(r))))),
     Propria(QK_R_BLANKS(48, 10)),
     QK_R_TEXT("tipo de documento", 60, 1, VersaoB(r) ? "1" : "0"),

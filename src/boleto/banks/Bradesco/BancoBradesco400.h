@@ -21,7 +21,7 @@ inline constexpr auto kDetalhe = std::to_array<layout::RemessaField>({
     // the check takes them in these places, before any record
     layout::Leva(layout::DoCedente::Agencia, QK_R_FIELD(Number, "agencia", 25, 5, OnlyDigits(C(r).Agencia()))),
     layout::Leva(layout::DoCedente::Conta, QK_R_FIELD(Number, "conta", 30, 7, OnlyDigits(C(r).Conta()))),
-    QK_R_TEXT("digito da conta", 37, 1, Trim(C(r).ContaDigito).empty() ? "0" : Trim(C(r).ContaDigito).substr(0, 1)),
+    QK_R_DIGITO_CONTA(Text, "digito da conta", 37, 1, Trim(C(r).ContaDigito).empty() ? "0" : Trim(C(r).ContaDigito).substr(0, 1)),
     QK_R_TEXT("seu numero", 38, 25, T(r).SeuNumero),
     QK_R_CONST("banco do debito", 63, 3, "000"),
     QK_R_TEXT("codigo da multa", 66, 1, T(r).PercentualMulta > 0 ? "2" : "0"),

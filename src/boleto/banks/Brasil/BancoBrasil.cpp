@@ -99,7 +99,7 @@ constexpr auto kBrasilHeader = std::to_array<RemessaField>({
     QK_R_AGENCIA("agencia", 27, 4, "na remessa CNAB 400"),
     QK_R_TEXT("digito da agencia", 31, 1, C(r).AgenciaDigito),
     QK_R_CONTA("conta", 32, 8, "na remessa CNAB 400"),
-    QK_R_TEXT("digito da conta", 40, 1, C(r).ContaDigito),
+    QK_R_DIGITO_CONTA(Text, "digito da conta", 40, 1, C(r).ContaDigito),
     // a convênio of six digits or fewer here, one of seven at 130
     QK_R_SE_COUBER(Convenio, "convenio", 41, 6, Convenio(r)),
     QK_R_TEXT("nome do cedente", 47, 30, C(r).Nome),
@@ -123,7 +123,7 @@ constexpr auto kDetalheInicio = std::to_array<RemessaField>({
     QK_R_AGENCIA("agencia", 18, 4, "na remessa CNAB 400"),
     QK_R_TEXT("digito da agencia", 22, 1, C(r).AgenciaDigito),
     QK_R_CONTA("conta", 23, 8, "na remessa CNAB 400"),
-    QK_R_TEXT("digito da conta", 31, 1, C(r).ContaDigito),
+    QK_R_DIGITO_CONTA(Text, "digito da conta", 31, 1, C(r).ContaDigito),
 });
 constexpr auto kDetalheSete = std::to_array<RemessaField>({
     QK_R_CONVENIO("convenio", 32, 7, "na remessa CNAB 400"),

@@ -125,7 +125,7 @@ std::string Mensagem(const TQkTitulo& t) {
         QK_R_BLANKS(51 + AT, 2),                                                                            \
         QK_R_AGENCIA("agencia", 53 + AT, 5, "na remessa CNAB 240"),                             \
         QK_R_CONTA("conta", 59 + AT, 12, "na remessa CNAB 240"),                       \
-        QK_R_TEXT("digito da conta", 71 + AT, 1, r.banco.TextoDigitoConta()),              \
+        QK_R_DIGITO_CONTA(Text, "digito da conta", 71 + AT, 1, r.banco.TextoDigitoConta()),              \
         QK_R_BLANKS(72 + AT, 1)
 
 constexpr auto kBrasil240FileHeaderRows = std::to_array<RemessaField>({

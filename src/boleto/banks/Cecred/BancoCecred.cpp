@@ -81,7 +81,7 @@ constexpr auto kCecredHeader400 = std::to_array<RemessaField>({
     QK_R_AGENCIA("agencia", 27, 4, "na remessa CNAB 400"),
     QK_R_TEXT("digito da agencia", 31, 1, PrimeiroOu(C(r).AgenciaDigito, ' ')),
     QK_R_CONTA("conta", 32, 8, "na remessa CNAB 400"),
-    QK_R_TEXT("digito da conta", 40, 1, PrimeiroOu(C(r).ContaDigito, ' ')),
+    QK_R_DIGITO_CONTA(Text, "digito da conta", 40, 1, PrimeiroOu(C(r).ContaDigito, ' ')),
     QK_R_CONST("zeros", 41, 6, "000000"),
     QK_R_TEXT("nome do beneficiario", 47, 30, C(r).Nome),
     QK_R_CONST("banco", 77, 18, "085CECRED"),
@@ -100,7 +100,7 @@ constexpr auto kCecredDetalhe400 = std::to_array<RemessaField>({
     QK_R_AGENCIA("agencia", 18, 4, "na remessa CNAB 400"),
     QK_R_TEXT("digito da agencia", 22, 1, C(r).AgenciaDigito),
     QK_R_CONTA("conta", 23, 8, "na remessa CNAB 400"),
-    QK_R_TEXT("digito da conta", 31, 1, C(r).ContaDigito),
+    QK_R_DIGITO_CONTA(Text, "digito da conta", 31, 1, C(r).ContaDigito),
     QK_R_DO_CEDENTE(Convenio, Number, "convenio", 32, 7, OnlyDigits(C(r).Convenio)),
     QK_R_TEXT("seu numero", 39, 25, T(r).SeuNumero),
     QK_R_NUMBER("nosso numero", 64, 17, Cecred(r).FormatarNossoNumero(T(r))),
@@ -176,7 +176,7 @@ bool CecredComJuros(const TQkTitulo& t) { return t.ValorMoraJuros > Money() && !
 constexpr auto kCecredFileHeaderRows = std::to_array<RemessaField>({
     QK_R_DO_CEDENTE(Convenio, Text, "convenio", 33, 20, C(r).Convenio),
     QK_R_CONTA("conta", 59, 12, "na remessa CNAB 240"),
-    QK_R_TEXT("digito da conta", 71, 1, r.banco.TextoDigitoConta()),
+    QK_R_DIGITO_CONTA(Text, "digito da conta", 71, 1, r.banco.TextoDigitoConta()),
     QK_R_TEXT("digito da agencia e conta", 72, 1, r.banco.TextoDigitoAgenciaConta()),
     QK_R_TEXT("nome do beneficiario", 73, 30, C(r).Nome),
     QK_R_CONST("nome do banco", 103, 30, "CEDRED"),
@@ -187,7 +187,7 @@ constexpr auto kCecredLotHeaderRows = std::to_array<RemessaField>({
     QK_R_DO_CEDENTE(Convenio, Text, "convenio", 34, 20, C(r).Convenio),
     QK_R_AGENCIA("agencia", 54, 5, "na remessa CNAB 240"),
     QK_R_CONTA("conta", 60, 12, "na remessa CNAB 240"),
-    QK_R_TEXT("digito da conta", 72, 1, r.banco.TextoDigitoConta()),
+    QK_R_DIGITO_CONTA(Text, "digito da conta", 72, 1, r.banco.TextoDigitoConta()),
     QK_R_TEXT("digito da agencia e conta", 73, 1, r.banco.TextoDigitoAgenciaConta()),
 });
 

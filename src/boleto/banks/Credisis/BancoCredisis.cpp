@@ -47,7 +47,7 @@ constexpr auto kCredisisHeader = std::to_array<RemessaField>({
     QK_R_AGENCIA("agencia", 27, 4, "na remessa CNAB 400"),
     QK_R_TEXT("digito da agencia", 31, 1, C(r).AgenciaDigito),
     QK_R_CONTA("conta", 32, 8, "na remessa CNAB 400"),
-    QK_R_TEXT("digito da conta", 40, 1, C(r).ContaDigito),
+    QK_R_DIGITO_CONTA(Text, "digito da conta", 40, 1, C(r).ContaDigito),
     // a convênio of six digits or fewer here, a longer one at 130
     QK_R_SE_COUBER(Convenio, "convenio", 41, 6, CredisisConvenio(r)),
     QK_R_TEXT("nome do cedente", 47, 30, C(r).Nome),
@@ -70,7 +70,7 @@ constexpr auto kCredisisHeader = std::to_array<RemessaField>({
         QK_R_NUMBER("CNPJ/CPF do cedente", 4, 14, OnlyDigits(C(r).CNPJCPF())),                                \
         QK_R_AGENCIA("agencia", 18, 4, "na remessa CNAB 400"), QK_R_TEXT("digito da agencia", 22, 1, C(r).AgenciaDigito), \
         QK_R_CONTA("conta", 23, 8, "na remessa CNAB 400"),                \
-        QK_R_TEXT("digito da conta", 31, 1, C(r).ContaDigito)
+        QK_R_DIGITO_CONTA(Text, "digito da conta", 31, 1, C(r).ContaDigito)
 #define QK_CREDISIS_FIM                                                                                       \
     QK_R_TEXT("tipo de cobranca", 102, 5, VariacaoCarteira(T(r))),                                            \
         QK_R_NUMBER("carteira", 107, 2, T(r).Carteira()),                                                     \
@@ -172,7 +172,7 @@ constexpr auto kCredisisHeaderArquivo240Rows = std::to_array<RemessaField>({
     QK_R_AGENCIA("agencia", 53, 5, "na remessa CNAB 240"),
     QK_R_BLANKS(58, 1),
     QK_R_CONTA("conta", 59, 12, "na remessa CNAB 240"),
-    QK_R_TEXT("digito da conta", 71, 1, r.banco.TextoDigitoConta()),
+    QK_R_DIGITO_CONTA(Text, "digito da conta", 71, 1, r.banco.TextoDigitoConta()),
     QK_R_BLANKS(72, 1),
     QK_R_TEXT("nome da empresa", 73, 30, C(r).Nome),
     QK_R_CONST("nome do banco", 103, 30, "097CENTRALCREDI"),
@@ -185,7 +185,7 @@ constexpr auto kCredisisHeaderLote240Rows = std::to_array<RemessaField>({
     QK_R_DO_CEDENTE(Convenio, Number, "convenio", 34, 20, C(r).Convenio),
     QK_R_BLANKS(59, 1),
     QK_R_CONTA("conta", 60, 12, "na remessa CNAB 240"),
-    QK_R_TEXT("digito da conta", 72, 1, r.banco.TextoDigitoConta()),
+    QK_R_DIGITO_CONTA(Text, "digito da conta", 72, 1, r.banco.TextoDigitoConta()),
     QK_R_BLANKS(73, 1),
     QK_R_BLANKS(200, 41),
 });

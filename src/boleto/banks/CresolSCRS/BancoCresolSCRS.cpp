@@ -296,7 +296,7 @@ constexpr auto kCresolSCRSDetalheRows = std::to_array<RemessaField>({
     QK_R_CONST("zero", 21, 1, "0"),
     layout::Leva(layout::DoCedente::Agencia, QK_R_NUMBER("agencia", 25, 5, NumeroCresol(C(r).Agencia()))),
     layout::Leva(layout::DoCedente::Conta, QK_R_NUMBER("conta", 30, 7, NumeroCresol(C(r).Conta()))),
-    QK_R_TEXT("digito da conta", 37, 1, C(r).ContaDigito),
+    QK_R_DIGITO_CONTA(Text, "digito da conta", 37, 1, C(r).ContaDigito),
     QK_R_BLANKS(63, 3),
     QK_R_AMOUNT("percentual da multa", 67, 4, MultaCresol(T(r))),
     QK_R_BLANKS(83, 10),

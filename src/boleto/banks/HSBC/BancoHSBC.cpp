@@ -154,7 +154,7 @@ constexpr auto kHsbcCampoLivreCsb = std::to_array<RemessaField>({
     QK_L_EXATO("nosso numero", 1, 11, Ultimos(ZerosAEsquerda(r.banco.TextoNossoNumero(T(r)), 13), largura)),
     QK_L_AGENCIA(12, 4),
     QK_L_CONTA(16, 5),
-    QK_L_EXATO("digito da conta", 21, 2, ZerosAEsquerda(OnlyDigits(C(r).ContaDigito), largura)),
+    QK_L_DO_CEDENTE(DigitoConta, "digito da conta", 21, 2, ZerosAEsquerda(Trim(C(r).ContaDigito), largura)),
     QK_R_ZEROS(23, 2),
     QK_R_CONST("produto", 25, 1, "1"),
 });

@@ -25,7 +25,7 @@ TQkBancoItau& Itau240Bank(const Remessa& r) { return static_cast<TQkBancoItau&>(
 // The headers' account block: the account zero-filled, a blank, and the account's digit ("0" without one).
 #define QK_ITAU240_CONTA(POS)                                                                                \
     QK_R_CONTA("conta", POS, 12, "nos cabeçalhos da remessa CNAB 240"), QK_R_BLANKS((POS) + 12, 1),          \
-        QK_R_FIELD(Number, "digito da conta", (POS) + 13, 1, Trim(C(r).ContaDigito))
+        QK_R_DIGITO_CONTA(Number, "digito da conta", (POS) + 13, 1, Trim(C(r).ContaDigito))
 
 // No convênio and no branch digit in either header.
 constexpr auto kItau240HeaderArquivoRows = std::to_array<RemessaField>({
@@ -52,7 +52,7 @@ constexpr auto kItau240SegmentoPRows = std::to_array<RemessaField>({
     QK_R_CONTA("conta", 31, 5, "na remessa CNAB 240"),
     QK_R_BLANKS(36, 1),
     // one digit: a longer one would push the segment past its width
-    QK_R_FIELD(Number, "digito da conta", 37, 1, Trim(C(r).ContaDigito)),
+    QK_R_DIGITO_CONTA(Number, "digito da conta", 37, 1, Trim(C(r).ContaDigito)),
     Propria(QK_R_TEXT("carteira", 38, 3, PadLeft(T(r).Carteira(), 3, ' '))),
     Propria(QK_R_FIELD(Number, "nosso numero", 41, 8, T(r).NossoNumero())),
     Propria(QK_R_TEXT("digito do nosso numero", 49, 1, r.banco.CalcularDigitoNossoNumero(T(r)))),

@@ -59,7 +59,7 @@ std::string SafraAgencia(const Remessa& r, int largura) {
         QK_SAFRA_AGENCIA("agencia", AT + 20),                                                                 \
         QK_R_TEXT("digito da agencia", AT + 25, 1, PrimeiroOu(C(r).AgenciaDigito, ' ')),            \
         QK_R_CONTA("conta", AT + 26, 12, "na remessa CNAB 240"),                                     \
-        QK_R_TEXT("digito da conta", AT + 38, 1, PrimeiroOu(C(r).ContaDigito, ' ')),                \
+        QK_R_DIGITO_CONTA(Text, "digito da conta", AT + 38, 1, PrimeiroOu(C(r).ContaDigito, ' ')),                \
         QK_R_BLANKS(AT + 39, 1)
 
 constexpr auto kSafraFileHeaderRows = std::to_array<RemessaField>({
@@ -78,7 +78,7 @@ constexpr auto kSafraSegmentoPRows = std::to_array<RemessaField>({
     QK_SAFRA_AGENCIA("agencia", 18),
     QK_R_TEXT("digito da agencia", 23, 1, PrimeiroOu(C(r).AgenciaDigito, ' ')),
     QK_R_CONTA("conta", 24, 12, "na remessa CNAB 240"),
-    QK_R_TEXT("digito da conta", 36, 1, PrimeiroOu(C(r).ContaDigito, ' ')),
+    QK_R_DIGITO_CONTA(Text, "digito da conta", 36, 1, PrimeiroOu(C(r).ContaDigito, ' ')),
     QK_R_TEXT("cadastramento", 59, 1, r.banco.TituloRegistrado(T(r)) ? "1" : "2"),
     QK_R_CONST("distribuicao", 62, 1, "2"),
     QK_R_TEXT("numero do documento", 63, 15, T(r).NumeroDocumento.empty() ? T(r).NossoNumero() : T(r).NumeroDocumento),

@@ -34,7 +34,8 @@ std::string Transmissao(const Remessa& r, std::string_view registro, int largura
 #define QK_R_TRANSMISSAO(REGISTRO, POS, SIZE)                                                                \
     QK_R_DO_CEDENTE(CodigoTransmissao, Text, "codigo de transmissao", POS, SIZE, Transmissao(r, REGISTRO, largura))
 
-std::string DigitoConta(const Remessa& r) { return PrimeiroOu(OnlyDigits(C(r).ContaDigito), ' '); }
+// the layout's digits of it: a digit, never an "X" (the check takes none for this layout)
+std::string DigitoConta(const Remessa& r) { return Trim(C(r).ContaDigito); }
 
 // No interest where the amount rounds to none at the bank's places.
 bool SemJuros(const TQkBancoClass& banco, const TQkTitulo& t) {
@@ -79,9 +80,9 @@ constexpr auto kSantander240SegmentPRows = std::to_array<RemessaField>({
     QK_R_AGENCIA("agencia", 18, 4, "na remessa CNAB 240"),
     QK_R_TEXT("digito da agencia", 22, 1, PrimeiroOu(C(r).AgenciaDigito, ' ')),
     QK_R_CONTA("conta", 23, 9, "na remessa CNAB 240"),
-    QK_R_TEXT("digito da conta", 32, 1, DigitoConta(r)),
+    QK_R_DIGITO_CONTA(Number, "digito da conta", 32, 1, DigitoConta(r)),
     Propria(QK_R_CONTA("conta", 33, 9, "na remessa CNAB 240")),
-    Propria(QK_R_TEXT("digito da conta", 42, 1, DigitoConta(r))),
+    Propria(QK_R_DIGITO_CONTA(Number, "digito da conta", 42, 1, DigitoConta(r))),
     Propria(QK_R_BLANKS(43, 2)),
     Propria(QK_R_NUMBER("nosso numero", 45, 13, T(r).NossoNumero() + r.banco.CalcularDigitoNossoNumero(T(r)))),
     QK_R_TEXT("cadastramento", 59, 1, r.banco.TituloRegistrado(T(r)) ? "1" : "2"),

@@ -111,7 +111,7 @@ inline constexpr auto kDetalhe = std::to_array<layout::RemessaField>({
     QK_R_TEXT("avalista", 352, 30, T(r).Sacado.SacadoAvalista.NomeAvalista),
     QK_R_CONST("identificador", 382, 2, " I"),
     QK_R_TEXT("conta", 384, 1, UltimoDaConta(C(r).Conta())),
-    QK_R_TEXT("digito da conta", 385, 1, PrimeiroOu(C(r).ContaDigito, ' ')),
+    QK_R_DIGITO_CONTA(Text, "digito da conta", 385, 1, PrimeiroOu(C(r).ContaDigito, ' ')),
     QK_R_BLANKS(386, 6),
     QK_R_TEXT("dias de protesto", 392, 2, InstrucoesSantander400(T(r)).dias),
     QK_R_BLANKS(394, 1),
@@ -129,7 +129,7 @@ inline constexpr auto kMensagem = std::to_array<layout::RemessaField>({
     QK_R_BLANKS(100, 283),
     QK_R_CONST("identificador", 383, 1, "I"),
     QK_R_TEXT("conta", 384, 1, UltimoDaConta(C(r).Conta())),
-    QK_R_TEXT("digito da conta", 385, 1, PrimeiroOu(C(r).ContaDigito, ' ')),
+    QK_R_DIGITO_CONTA(Text, "digito da conta", 385, 1, PrimeiroOu(C(r).ContaDigito, ' ')),
     QK_R_BLANKS(386, 9),
     QK_R_SEQ,
 });

@@ -255,7 +255,7 @@ constexpr auto kSicrediFileHeader240Rows = std::to_array<RemessaField>({
     QK_R_BLANKS(33, 20),
     QK_R_BLANKS(58, 1),
     QK_R_CONTA("conta", 59, 12, "na remessa CNAB 240"),
-    QK_R_TEXT("digito da conta", 71, 1, r.banco.TextoDigitoConta()),
+    QK_R_DIGITO_CONTA(Text, "digito da conta", 71, 1, r.banco.TextoDigitoConta()),
     QK_R_TEXT("digito da agencia e conta", 72, 1, C(r).DigitoVerificadorAgenciaConta),
     QK_R_BLANKS(172, 69),
 });
@@ -265,13 +265,13 @@ constexpr auto kSicrediLotHeader240Rows = std::to_array<RemessaField>({
     QK_R_AGENCIA("agencia", 54, 5, "na remessa CNAB 240"),
     QK_R_BLANKS(59, 1),
     QK_R_CONTA("conta", 60, 12, "na remessa CNAB 240"),
-    QK_R_TEXT("digito da conta", 72, 1, C(r).ContaDigito),
+    QK_R_DIGITO_CONTA(Text, "digito da conta", 72, 1, C(r).ContaDigito),
     QK_R_TEXT("digito da agencia e conta", 73, 1, C(r).DigitoVerificadorAgenciaConta),
 });
 
 constexpr auto kSicrediSegmentPRows = std::to_array<RemessaField>({
     QK_R_BLANKS(23, 1),
-    QK_R_TEXT("digito da conta", 36, 1, C(r).ContaDigito),
+    QK_R_DIGITO_CONTA(Text, "digito da conta", 36, 1, C(r).ContaDigito),
     // every title of the simple kind
     Propria(QK_R_CONST("carteira", 58, 1, "1")),
     Propria(QK_R_NUMBER("emissao e distribuicao", 61, 2, EmissaoDistribuicao(r))),

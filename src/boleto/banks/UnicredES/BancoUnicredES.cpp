@@ -49,7 +49,7 @@ constexpr auto kUnicredESDetalhe400 = std::to_array<RemessaField>({
     QK_R_AGENCIA("agencia", 2, 5, "na remessa CNAB 400"),
     QK_R_NUMBER("digito da agencia", 7, 1, C(r).AgenciaDigito),
     QK_R_CONTA("conta", 8, 12, "na remessa CNAB 400"),
-    QK_R_NUMBER("digito da conta", 20, 1, C(r).ContaDigito),
+    QK_R_DIGITO_CONTA(Number, "digito da conta", 20, 1, C(r).ContaDigito),
     QK_R_CONST("zero", 21, 1, "0"),
     QK_R_NUMBER("carteira", 22, 3, OnlyDigits(T(r).Carteira())),
     QK_R_ZEROS(25, 13),
@@ -113,7 +113,7 @@ constexpr auto kUnicredESHeaderLote240Rows = std::to_array<RemessaField>({
     QK_R_BLANKS(34, 20),
     QK_R_NUMBER("digito da agencia", 59, 1, r.banco.TextoDigitoAgencia()),
     QK_R_CONTA("conta", 60, 13, "na remessa CNAB 240"),
-    QK_R_NUMBER("digito da conta", 73, 1, r.banco.TextoDigitoConta()),
+    QK_R_DIGITO_CONTA(Number, "digito da conta", 73, 1, r.banco.TextoDigitoConta()),
     QK_R_CONST("zeros", 208, 2, "00"),
     QK_R_BLANKS(210, 31),
 });

@@ -34,7 +34,7 @@ constexpr auto kUniprimeNPRMotivos = std::to_array<MotivoRow>({
 constexpr auto kUniprimeNPRDetalheRows = std::to_array<RemessaField>({
     QK_R_BLANKS(2, 19),
     QK_R_CONST("zero", 21, 1, "0"),
-    QK_R_TEXT("digito da conta", 37, 1, C(r).ContaDigito),
+    QK_R_DIGITO_CONTA(Text, "digito da conta", 37, 1, C(r).ContaDigito),
     QK_R_NUMBER("numero do banco", 63, 3, std::to_string(r.banco.Numero)),
     QK_R_AMOUNT("percentual da multa", 67, 4, Money::FromDouble(T(r).PercentualMulta)),
     QK_R_BLANKS(83, 10),
@@ -60,7 +60,7 @@ constexpr auto kUniprimeNPRMensagem = std::to_array<RemessaField>({
     QK_R_NUMBER("carteira", 367, 3, Trim(T(r).Carteira())),
     QK_R_AGENCIA("agencia", 370, 5, "na remessa CNAB 400"),
     QK_R_CONTA("conta", 375, 7, "na remessa CNAB 400"),
-    QK_R_TEXT("digito da conta", 382, 1, C(r).ContaDigito),
+    QK_R_DIGITO_CONTA(Text, "digito da conta", 382, 1, C(r).ContaDigito),
     QK_R_NUMBER("nosso numero", 383, 11, r.banco.NossoNumeroRemessa(T(r)).numero),
     QK_R_TEXT("digito do nosso numero", 394, 1, r.banco.NossoNumeroRemessa(T(r)).digito),
     QK_R_SEQ,
