@@ -500,8 +500,9 @@ TEST(BankReturns, BancoDoBrasilRefusesAConvenioOfTheFileThatIsNotANumber) {
             b.LerRetorno(path);
             ADD_FAILURE() << "lido: convênio " << b.Cedente().Convenio;
         } catch (const std::runtime_error& e) {
-            EXPECT_EQ(std::string(e.what()),
-                      "Linha 1 do arquivo de retorno inválida: o convênio do arquivo não é um número: " + c.recusa);
+            EXPECT_EQ(std::string(e.what()), std::string(c.arquivo) +
+                                                 ": Linha 1 do arquivo de retorno inválida: o convênio do arquivo não é "
+                                                 "um número: " + c.recusa);
         }
         EXPECT_EQ(b.Cedente().Convenio, "1234567");
         EXPECT_NO_THROW(b.LerRetorno(BankDir(1) / c.arquivo));
@@ -1634,13 +1635,18 @@ TEST_F(CresolSCRS, ReturnChecksTheConvenioAndTakesTheBeneficiaryFromItsFirstDeta
     b.LerRetorno(Retorno([](std::vector<std::string>&) {}));
     EXPECT_EQ(b.ListadeBoletos().size(), 5u);
     // inscription 11 is a person, with the CPF at 7-17, and so is Bradesco's 01; 02 is a company
-    for (const auto& [tipo, pessoa] : {std::pair{"11", TQkPessoaCedente::pFisica},
-                                       std::pair{"01", TQkPessoaCedente::pFisica},
-                                       std::pair{"02", TQkPessoaCedente::pJuridica}}) {
+    const struct {
+        const char* tipo;
+        const char* documento;
+        TQkPessoaCedente pessoa;
+    } tipos[] = {{"11", "00052998224725", TQkPessoaCedente::pFisica},
+                 {"01", "00052998224725", TQkPessoaCedente::pFisica},
+                 {"02", "11222333000181", TQkPessoaCedente::pJuridica}};
+    for (const auto& [tipo, documento, pessoa] : tipos) {
         static std::string t;
-        t = tipo;
+        t = std::string(tipo) + documento;
         b.LeCedenteRetorno = true;
-        b.LerRetorno(Retorno([](std::vector<std::string>& r) { r[1].replace(1, 16, t + "00052998224725"); }));
+        b.LerRetorno(Retorno([](std::vector<std::string>& r) { r[1].replace(1, 16, t); }));
         EXPECT_EQ(b.Cedente().TipoInscricao(), pessoa) << tipo;
         if (std::string(tipo) == "11") {
             EXPECT_EQ(OnlyDigits(b.Cedente().CNPJCPF()), "52998224725");
@@ -2082,6 +2088,8 @@ TEST(BankReturns, ABeneficiarysNumbersThatAreNotNumbersRefuseTheFileAndChangeNot
         {3, "retorno.ret", 41, "00A234", "o convênio do arquivo não é um número: 00A234"},
         {3, "retorno.ret", 41, "0x1234", "o convênio do arquivo não é um número: 0x1234"},
         {97, "retorno.ret", 41, "00A234", "o convênio do arquivo não é um número: 00A234"},
+        // Banco da Amazônia's CNAB 240 header convênio, 33-52
+        {3, "retorno240.ret", 49, "A234", "o convênio do arquivo não é um número: 0000000000000000A234"},
         {104, "retorno240.ret", 64, "\xC9", "do arquivo não é um dígito: É"},
         {104, "retorno240.ret", 61, "A", "a conta do arquivo não é um número: 12A45"},
         {637, "retorno240.ret", 65, "A", "a conta do arquivo não é um número: 000000A12345"},
@@ -2114,6 +2122,7 @@ TEST(BankReturns, ABeneficiarysNumbersThatAreNotNumbersRefuseTheFileAndChangeNot
             const std::string why = e.what();
             EXPECT_NE(why.find(c.recusa), std::string::npos) << why;
             EXPECT_NE(why.find("linha"), std::string::npos) << why;
+            EXPECT_EQ(why.rfind(std::string(c.arquivo) + ": ", 0), 0u) << why;
             EXPECT_TRUE(IsValidUtf8(why)) << why;
         }
         EXPECT_EQ(TodoOCedente(b.Cedente()), TodoOCedente(antes));
@@ -2131,6 +2140,8 @@ TEST(BankReturns, AFileWithoutADocumentKeepsTheBeneficiarysDocumentAndKind) {
     } casos[] = {
         {748, "retorno.ret", 0, 32, " 0"}, {748, "retorno240.ret", 0, 19, " 0"}, {1, "retorno240.ret", 0, 19, " "},
         {237, "retorno.ret", 1, 4, " "},   {237, "retorno240.ret", 0, 19, " "},
+        // Cresol SC/RS takes the beneficiary from its first detail, the kind at 2-3
+        {kCresolSCRS, "retorno.ret", 1, 4, " 0"},
     };
     for (const auto& c : casos)
         for (const char fill : c.enchimentos) {
@@ -2176,6 +2187,7 @@ TEST(BankReturns, AHeaderWithoutAConvenioKeepsTheBeneficiarysOrIsRefused) {
         {97, "retorno.ret", 41, 6, "654321"},
         {97, "retorno-convenio7.ret", 150, 7, "1234567"},
         {1, "retorno240.ret", 33, 9, nullptr},
+        {1, "retorno.ret", 150, 7, nullptr},
     };
     for (const Case& c : cases) {
         for (const char fill : {' ', '0'}) {

@@ -110,6 +110,13 @@ std::string ConvenioSemZeros(std::string_view convenio) {
     return first == std::string::npos ? (c.empty() ? c : "0") : c.substr(first);
 }
 
+std::string ConvenioLido(std::string_view campo) {
+    std::string convenio = Trim(std::string(campo));
+    if (!convenio.empty() && !IsDigits(convenio))
+        throw MalformedLine(1, "o convênio do arquivo não é um número: " + convenio);
+    return convenio;
+}
+
 void CopiaCedente240(const RetornoHeader& h, const std::string& documento, std::string_view convenio, TQkCedente& novo) {
     novo.SetTipoInscricao(Trim(h.tipoInscricao) == "1" ? TQkPessoaCedente::pFisica : TQkPessoaCedente::pJuridica);
     novo.Nome = Trim(h.nomeEmpresa);
@@ -138,9 +145,7 @@ void CedenteConvenio(TQkBancoClass& banco, const RetornoHeader& h, TQkCedente& n
     banco.ConferirDadosRetorno({Trim(h.agencia), Trim(h.conta), false, {}});
     if (!banco.Boleto().LeCedenteRetorno) return;
     // the convênio becomes the beneficiary's code for every later boleto: digits only
-    const std::string convenio = Trim(codigo);
-    if (!convenio.empty() && !IsDigits(convenio))
-        throw MalformedLine(1, "o convênio do arquivo não é um número: " + convenio);
+    const std::string convenio = ConvenioLido(codigo);
     // a header without one (blanks or zeros) leaves the beneficiary's; one that has none is refused
     const bool semConvenio = convenio.find_first_not_of('0') == std::string::npos;
     if (semConvenio && Trim(novo.Convenio).find_first_not_of('0') == std::string::npos)

@@ -29,6 +29,9 @@ const Record<RetornoHeader>& HeaderConvenio240();
 const Record<RetornoDetalhe>& SegmentoTConvenio240();
 // A convênio without its leading zeros and blanks; one of zeros keeps one "0".
 std::string ConvenioSemZeros(std::string_view convenio);
+// The convênio a return's header gives, blanks around it aside: digits (or nothing), else refused
+// naming line 1, since it becomes the beneficiary's for every later boleto.
+std::string ConvenioLido(std::string_view campo);
 
 // The beneficiary a CNAB 240 header gives, with the document and convênio the bank cuts from it.
 void CopiaCedente240(const RetornoHeader& h, const std::string& documento, std::string_view convenio, TQkCedente& novo);

@@ -162,7 +162,7 @@ void AmazoniaCedente240(TQkBancoClass& banco, const RetornoHeader& h, std::strin
         if (documento != OnlyDigits(banco.Cedente().CNPJCPF())) throw std::runtime_error("CNPJ\\CPF do arquivo inválido");
         return;
     }
-    layout::CopiaCedente240(h, documento, h.convenio, novo);
+    layout::CopiaCedente240(h, documento, layout::ConvenioLido(h.convenio), novo);
 }
 
 const std::array<layout::RetornoRegistro, 2> kAmazoniaRegistros240{{

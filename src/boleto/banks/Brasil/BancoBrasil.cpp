@@ -596,17 +596,29 @@ std::string TQkBancoBrasil::CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, i
     return texto;
 }
 
+namespace {
+// The convênio of a return's header, read before the file is: a refusal names the file and its line.
+std::string ConvenioDoCabecalho(const layout::ArquivoRetorno& arquivo, std::string_view campo) {
+    try {
+        return layout::ConvenioLido(layout::detail::TextOf(campo));
+    } catch (const std::runtime_error& e) {
+        throw std::runtime_error(arquivo.nome + ": " + e.what());
+    }
+}
+// A header of blanks or zeros names no convênio: the beneficiary's own stands.
+bool NomeiaConvenio(const std::string& convenio) { return convenio.find_first_not_of('0') != std::string::npos; }
+} // namespace
+
 void TQkBancoBrasil::LerRetorno400(const layout::ArquivoRetorno& arquivo) {
     TQkCedente& c = Cedente();
     std::string convenio = c.Convenio;
     if (Boleto().LeCedenteRetorno && !arquivo.linhas.empty() && arquivo.linhas[0].size() >= 156) {
         const std::string_view h = arquivo.linhas[0];
         const std::string seis = Trim(layout::detail::TextOf(h.substr(40, 6)));
-        const std::string sete = Trim(layout::detail::TextOf(h.substr(149, 7)));
         // the convênio becomes the beneficiary's code: digits only, counted as they stand
-        if (layout::detail::NumberOr(seis, 0) == 0 && !sete.empty() && !IsDigits(sete))
-            throw layout::MalformedLine(1, "o convênio do arquivo não é um número: " + sete);
-        convenio = layout::detail::NumberOr(seis, 0) != 0 ? seis : sete;
+        const std::string doArquivo =
+            layout::detail::NumberOr(seis, 0) != 0 ? seis : ConvenioDoCabecalho(arquivo, h.substr(149, 7));
+        if (NomeiaConvenio(doArquivo)) convenio = doArquivo;
     }
     ConvenioDoArquivo emVigor(c, convenio);
     LerArquivoRetorno(arquivo, Trim(convenio).size() > 6 ? layout::RetornoConvenio7() : kRetornoSeis);
@@ -619,10 +631,8 @@ void TQkBancoBrasil::LerRetorno240(const layout::ArquivoRetorno& arquivo) {
     // the nosso número is cut by the file's convênio when the file gives the beneficiary; a header of blanks or
     // zeros names none, and the beneficiary's own stands
     if (Boleto().LeCedenteRetorno && !arquivo.linhas.empty() && arquivo.linhas[0].size() >= 41) {
-        const std::string doArquivo = Trim(layout::detail::TextOf(arquivo.linhas[0].substr(32, 9)));
-        if (!doArquivo.empty() && !IsDigits(doArquivo))
-            throw layout::MalformedLine(1, "o convênio do arquivo não é um número: " + doArquivo);
-        if (doArquivo.find_first_not_of('0') != std::string::npos) convenio = layout::ConvenioSemZeros(doArquivo);
+        const std::string doArquivo = ConvenioDoCabecalho(arquivo, arquivo.linhas[0].substr(32, 9));
+        if (NomeiaConvenio(doArquivo)) convenio = layout::ConvenioSemZeros(doArquivo);
     }
     ConvenioDoArquivo emVigor(c, convenio);
     LerArquivoRetorno(arquivo, kBrasilRetorno240Layout);

@@ -327,11 +327,16 @@ void CedenteCresolSCRS(TQkBancoClass& banco, const layout::RetornoHeader& h, std
         return;
     }
     if (!boleto.LeCedenteRetorno) return;
-    novo.SetTipoInscricao(layout::Pessoa(tipo) ? TQkPessoaCedente::pFisica : TQkPessoaCedente::pJuridica);
-    try {
-        novo.SetCNPJCPF(TextOf(tipo == "11" ? Cut(linha2, 7, 11) : Cut(linha2, 4, 14)));
-    } catch (const std::runtime_error&) {
-        // a document the beneficiary refuses leaves the one it had
+    // a document of zeros names no one, and one the beneficiary refuses leaves the one it had: its kind with it
+    const std::string documento = TextOf(tipo == "11" ? Cut(linha2, 7, 11) : Cut(linha2, 4, 14));
+    if (OnlyDigits(documento).find_first_not_of('0') != std::string::npos) {
+        const TQkPessoaCedente antes = novo.TipoInscricao();
+        novo.SetTipoInscricao(layout::Pessoa(tipo) ? TQkPessoaCedente::pFisica : TQkPessoaCedente::pJuridica);
+        try {
+            novo.SetCNPJCPF(documento);
+        } catch (const std::runtime_error&) {
+            novo.SetTipoInscricao(antes);
+        }
     }
     novo.Nome = h.nomeEmpresa;
     novo.SetAgencia(agencia);
