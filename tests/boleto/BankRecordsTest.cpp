@@ -2099,6 +2099,9 @@ TEST(BankRules, TheWritersRefuseABeneficiarysFieldTheirRowsCannotCarryWhole) {
          [](TQkCedente& c) { c.SetConta("1234567890123"); },
          "A Conta 1234567890123-6 do Bradesco não cabe nos cabeçalhos da remessa CNAB 240: a conta deve ter até 12 "
          "dígitos."},
+        {"Bradesco 240 segment P, the common one, an account of 13", 237, Registro::P240,
+         [](TQkCedente& c) { c.SetConta("1234567890123"); },
+         "A Conta 1234567890123-6 do Bradesco não cabe na remessa CNAB 240: a conta deve ter até 12 dígitos."},
         {"Safra 240 segment P, an agency of six", 422, Registro::P240, [](TQkCedente& c) { c.SetAgencia("123456"); },
          "A Agência 123456 do Safra não cabe na remessa CNAB 240: a agência deve ter até 5 dígitos."},
         {"Sicoob 400 header, an agency of five", 756, Registro::Header400, [](TQkCedente& c) { c.SetAgencia("12345"); },

@@ -169,7 +169,7 @@ std::string TQkBancoMercantil::CalcularDigitoNossoNumero(const TQkTitulo& t) {
 }
 
 std::string TQkBancoMercantil::MontarCampoNossoNumero(const TQkTitulo& t) {
-    return PadRight(Cedente().Agencia(), 4, '0') + Modalidade() + t.Carteira() + PadRight(t.NossoNumero(), 6, '0') +
+    return PadRight(Cedente().Agencia(), layout::LarguraDe(kMercantilHeader, layout::DoCedente::Agencia), '0') + Modalidade() + t.Carteira() + PadRight(t.NossoNumero(), 6, '0') +
            CalcularDigitoNossoNumero(t);
 }
 
