@@ -49,6 +49,8 @@ const char* const kCompanyUserSql[] = {
     "P.CEP, P.ENDERECO, P.ENDER_NUMERO, P.ENDER_COMPLEMENTO, P.ENDER_BAIRRO, P.CONTATO_NOME,",
     "P.CONTATO_EMAIL1, P.CONTATO_EMAIL2, P.CONTATO_FONE1, P.CONTATO_FONE2,",
     "U.REGIME_TRIBUTARIO, U.TRANSPORTA_CARGA_PROPRIA, C.NOME AS NOME_CIDADE",
+};
+const char* const kCompanyUserFrom[] = {
     "FROM PESSOA P",
     "JOIN USUARIO U ON U.ID_PESSOA = P.ID",
     "JOIN CIDADE C ON C.ID = P.ID_CIDADE",
@@ -142,8 +144,26 @@ void TDM::DataModuleCreate(const std::string& executablePath, const std::vector<
     } catch (const std::exception&) {
         qk::ui::ShowError("NÃO foi possível conectar no Banco de Dados!\r\n\r\nVerifique se o Programa já está em execução.");
     }
-    if (!CONEXAO.Connected()) return;
+    if (CONEXAO.Connected()) PrepareConnected();
+}
 
+void TDM::ConnectTo(const std::string& host, const std::string& database) {
+    CONEXAO.Close();
+    CONEXAO.HostName = host;
+    CONEXAO.DatabaseName = database;
+    try {
+        CONEXAO.Open();
+    } catch (const std::exception&) {
+        throw std::runtime_error(
+            "NÃO foi possível conectar no Banco de Dados!\r\n\r\nVerifique se o Programa já está em execução.");
+    }
+    IbptValidUntil = 0;
+    IbptVersion.clear();
+    IbptKey.clear();
+    PrepareConnected();
+}
+
+void TDM::PrepareConnected() {
     try {
         UpgradeSchema();
     } catch (const std::exception& e) {
@@ -173,7 +193,12 @@ void TDM::OpenCompanyUser() {
     QRYUSUARIO.Close();
     QRYUSUARIO.SQL.Clear();
     for (auto* line : kCompanyUserSql) QRYUSUARIO.SQL.Add(line);
+    for (auto* line : kCompanyUserFrom) QRYUSUARIO.SQL.Add(line);
     QRYUSUARIO.Open();
+}
+
+std::vector<std::string> TDM::CompanyUserFrom() {
+    return {std::begin(kCompanyUserFrom), std::end(kCompanyUserFrom)};
 }
 
 void TDM::ReadIbptValidity() {

@@ -62,6 +62,16 @@ public:
     void CommitRetaining();
     void RollbackRetaining();
 
+    // The FROM and WHERE lines of the company user's statement (QRYUSUARIO):
+    // a database holds the company when they select a row.
+    static std::vector<std::string> CompanyUserFrom();
+
+    // Leaves the database the station is on for the one at `host` and
+    // `database` and prepares it as a start does (upgrade, company user,
+    // look-up lists), so that nothing more is written into the one it had.
+    // Raises the start's connection message when the new one cannot be opened.
+    void ConnectTo(const std::string& host, const std::string& database);
+
     // Brings an older database to the current schema, or finishes the upgrade
     // a stopped start left; raises at the first failure, naming the step and
     // its statement.
@@ -81,6 +91,8 @@ public:
 private:
     void DataModuleCreate(const std::string& executablePath, const std::vector<std::string>& args);
     void CreateDatabaseFromTemplate();
+    // Start-up's steps once connected; each failure is shown and the next runs.
+    void PrepareConnected();
     void OpenCompanyUser();
     void ReadIbptValidity();
     void FillLookupLists();

@@ -8,6 +8,7 @@
 
 #include "app/DM.h"
 #include "app/Installation.h"
+#include "platform/db/HostName.h"
 #include "platform/db/Services.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
@@ -124,8 +125,9 @@ void RestoreDatabase(ui::Form& menu, const std::string& backupFile) {
 }
 
 void ActionUtilBackupExecute(ui::Form&) {
+    // the server computer is also named with a port, or by its own name, as the wizard asks for it
     const std::string& host = DM->CONEXAO.HostName;
-    if (!host.empty() && host != "127.0.0.1" && qk::LowerCase(host) != "localhost")
+    if (!host.empty() && !db::IsThisComputer(host))
         throw std::runtime_error("Este computador NÃO é o SERVIDOR do Banco de Dados!");
     std::string folder = ui::Dialogs().PickFolder("Selecione a Pasta da Cópia de Segurança", DM->BasePath);
     if (folder.empty()) return;

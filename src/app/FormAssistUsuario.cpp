@@ -32,6 +32,8 @@
 #include "platform/text/Strings.h"
 #include "platform/ui/Application.h"
 #include "app/Tables.h"
+#include "platform/db/EngineErrors.h"
+#include "platform/db/HostName.h"
 #include "platform/db/TransactionScope.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/KeyPress.h"
@@ -109,6 +111,37 @@ template <class W>
 W* Named(W* w, const char* name) {
     w->setObjectName(name);
     return w;
+}
+
+const char* const kConnectionError = "ERRO AO CONECTAR NO BANCO DE DADOS!\r\n";
+
+void OpenTestConnection(db::Connection& c, const std::string& host, const std::string& path,
+                        const std::string& basePath) {
+    c.HostName = host;
+    c.DatabaseName = path;
+    c.UserName = "SYSDBA";
+    c.Password = Installation::Load(basePath).DefaultDatabasePassword;
+    c.Open();
+}
+
+// Whether the server is asked for the very file this program holds without
+// it: the server cannot open it while the program does, though the setting
+// is right.
+bool HeldHereWithoutTheServer(const std::string& host, const std::string& path) {
+    const db::Connection& mine = DM->CONEXAO;
+    if (!mine.Connected() || !mine.HostName.empty() || !db::IsThisComputer(host)) return false;
+    std::error_code error;
+    return std::filesystem::equivalent(path, mine.DatabaseName, error);
+}
+
+std::string ConnectionFailureText(const std::string& host, const std::string& path, const std::exception& e) {
+    const auto* engine = dynamic_cast<const db::DatabaseError*>(&e);
+    if (engine && !db::IsServerUnreachable(*engine) && HeldHereWithoutTheServer(host, path))
+        return "O banco de dados " + path +
+               " está aberto por este programa, neste computador, sem passar pelo servidor; por isso o servidor "
+               "não consegue abri-lo agora.\r\n\r\nA configuração está correta: ao Concluir, o programa deixa "
+               "esse acesso e passa a usar o banco de dados pelo servidor.";
+    return kConnectionError + std::string(e.what());
 }
 
 StatusServiceAnswer StatusServiceNotAvailable(TDFeSSL&, const std::string&, bool) {
@@ -388,6 +421,8 @@ void TFormAssistUsuario::ConnectEvents() {
     connect(DBComboBoxUF, &QComboBox::activated, this, [this] { ui::Guarded([this] { DBComboBoxUFChange(); }); });
     connect(DBLookupComboBoxCIDADE, &QComboBox::currentIndexChanged, this,
             [this] { ui::Guarded([this] { DBLookupComboBoxCIDADEChange(); }); });
+    // a page clicked, as the database page is reached, has the buttons of that page
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] { UpdateButtons(); });
 }
 
 void TFormAssistUsuario::StartRows() {
@@ -402,10 +437,9 @@ void TFormAssistUsuario::StartRows() {
     DM->BuildInsertSQL(QRYUSUARIO, "USUARIO");
     QRY.SQL.Add(SelectOf(kPessoa, tables::PESSOA));
     QRY.SQL.Add("WHERE ID = 0");
-    QRY.Open();
     QRYUSUARIO.SQL.Add(SelectOf(kUsuario, tables::USUARIO));
     QRYUSUARIO.SQL.Add("WHERE ID_PESSOA = 0");
-    QRYUSUARIO.Open();
+    OpenRows();
 
     QRY.Append();
     QRY.FieldByName("ATIVO").SetAsString("S");
@@ -420,14 +454,20 @@ void TFormAssistUsuario::StartRows() {
     QRYUSUARIO.FieldByName("TRANSPORTA_CARGA_PROPRIA").SetAsString("N");
 }
 
+void TFormAssistUsuario::OpenRows() {
+    QRY.Open();
+    QRYUSUARIO.Open();
+}
+
 TFormAssistUsuario::~TFormAssistUsuario() = default;
 
 bool TFormAssistUsuario::Inserting() const { return QRY.State() == db::DatasetState::Insert; }
 
 void TFormAssistUsuario::UpdateButtons() {
     QWidget* page = PageControl1->currentWidget();
-    BTNAVANCAR->setEnabled(page != TabSheetCERTIFICADO);
-    BTNCONCLUIR->setEnabled(page == TabSheetCERTIFICADO);
+    BTNAVANCAR->setEnabled(page != TabSheetCERTIFICADO && page != TabSheetBANCODEDADOS);
+    // a station joining a server's database concludes from its page, without a company of its own to type
+    BTNCONCLUIR->setEnabled(page == TabSheetCERTIFICADO || page == TabSheetBANCODEDADOS);
 }
 
 void TFormAssistUsuario::BTNVOLTARClick() {
@@ -619,13 +659,15 @@ void TFormAssistUsuario::WriteSettingsFiles() {
                 file.Integer(v.key, v.number);
         }
     }
-    if (RadioGroupBANCODEDADOS->ItemIndex() == 1 && PageControl1->isTabVisible(PageControl1->indexOf(TabSheetBANCODEDADOS))) {
-        // no password here: the connection falls back to the installation's
-        qk::IniFile ini(basePath_ + "CONEXAO.ini");
-        SettingsWriter file(ini, "CONEXAO", kConnectionFile);
-        file.Text("BASE", Trim(S(EditCAMINHOBD->text())));
-        file.Text("HOST", Trim(S(EditSERVIDOR->text())));
-    }
+    if (RemoteChosen()) WriteConnectionFile();
+}
+
+void TFormAssistUsuario::WriteConnectionFile() {
+    // no password here: the connection falls back to the installation's
+    qk::IniFile ini(basePath_ + "CONEXAO.ini");
+    SettingsWriter file(ini, "CONEXAO", kConnectionFile);
+    file.Text("BASE", RemotePath());
+    file.Text("HOST", RemoteHost());
 }
 
 void TFormAssistUsuario::SaveRows() {
@@ -656,14 +698,66 @@ void TFormAssistUsuario::SaveRows() {
 
 void TFormAssistUsuario::BTNCONCLUIRClick() {
     ClearFocusedControl();
+    const bool remote = RemoteChosen();
+    if (remote) {
+        CheckDatabase();
+        // the company is the server's: this station only joins it
+        if (RemoteHoldsTheCompany()) {
+            WriteConnectionFile();
+            DM->ConnectTo(RemoteHost(), RemotePath());
+            SetModalResult(ui::ModalResult::Ok);
+            return;
+        }
+    }
     CheckUser();
     CheckCertificate();
     CheckDocument();
     CheckDatabase();
     WriteSettingsFiles();
     if (!Inserting()) return;
+    // saved where the station works from now on, never into the database it leaves
+    if (remote) MoveRowsToRemote();
     SaveRows();
     SetModalResult(ui::ModalResult::Ok);
+}
+
+bool TFormAssistUsuario::RemoteChosen() const {
+    return RadioGroupBANCODEDADOS->ItemIndex() == 1 &&
+           PageControl1->isTabVisible(PageControl1->indexOf(TabSheetBANCODEDADOS));
+}
+
+std::string TFormAssistUsuario::RemoteHost() const { return Trim(S(EditSERVIDOR->text())); }
+std::string TFormAssistUsuario::RemotePath() const { return Trim(S(EditCAMINHOBD->text())); }
+
+bool TFormAssistUsuario::RemoteHoldsTheCompany() {
+    db::Connection test;
+    try {
+        OpenTestConnection(test, RemoteHost(), RemotePath(), basePath_);
+        db::Transaction read(test);
+        db::Query q(test, read, "QRYEMPRESA", "FormAssistUsuario");
+        q.SQL.Add("SELECT COUNT(*)");
+        for (const std::string& line : TDM::CompanyUserFrom()) q.SQL.Add(line);
+        q.Open();
+        return q.Fields(0).AsInteger() > 0;
+    } catch (const std::exception& e) {
+        Fail(TabSheetBANCODEDADOS, EditSERVIDOR, ConnectionFailureText(RemoteHost(), RemotePath(), e));
+    }
+}
+
+void TFormAssistUsuario::MoveRowsToRemote() {
+    std::vector<db::Value> person, user;
+    for (int i = 0; i < QRY.FieldCount(); ++i) person.push_back(QRY.Fields(i).GetValue());
+    for (int i = 0; i < QRYUSUARIO.FieldCount(); ++i) user.push_back(QRYUSUARIO.Fields(i).GetValue());
+    QRYUSUARIO.Close();
+    QRY.Close();
+    QRYCIDADE.Close();
+    DM->ConnectTo(RemoteHost(), RemotePath());
+    OpenRows();
+    QRY.Append();
+    for (int i = 0; i < QRY.FieldCount(); ++i) QRY.Fields(i).SetValue(person[size_t(i)]);
+    QRYUSUARIO.Append();
+    for (int i = 0; i < QRYUSUARIO.FieldCount(); ++i) QRYUSUARIO.Fields(i).SetValue(user[size_t(i)]);
+    LoadCities(QRY.FieldByName("ID_CIDADE").AsInteger(), QRY.FieldByName("UF_CIDADE").AsString());
 }
 
 void TFormAssistUsuario::BTNVALIDADEClick() {
@@ -703,16 +797,14 @@ void TFormAssistUsuario::BTNSTATUSSERVICOClick() {
 void TFormAssistUsuario::BTNBDTESTECONEXAOClick() {
     db::Connection test;
     try {
-        test.HostName = Trim(S(EditSERVIDOR->text()));
-        test.DatabaseName = Trim(S(EditCAMINHOBD->text()));
-        test.UserName = "SYSDBA";
-        test.Password = Installation::Load(basePath_).DefaultDatabasePassword;
-        test.Open();
+        OpenTestConnection(test, RemoteHost(), RemotePath(), basePath_);
         test.Close();
         ui::ShowMessage("Conexão realizada com Sucesso!");
     } catch (const std::exception& e) {
         test.Close();
-        ui::ShowError(std::string("ERRO AO CONECTAR NO BANCO DE DADOS!\r\n") + e.what());
+        const std::string text = ConnectionFailureText(RemoteHost(), RemotePath(), e);
+        ui::ShowError(text);
+        if (text.rfind(kConnectionError, 0) != 0) return;  // nothing a firewall or a ping would mend
         ui::ShowMessage(
             "DICAS:\r\n - Incluir o Firebird (servidor) como exceção no Firewall do Windows, no computador "
             "servidor.\r\n\r\n - Executar o comando \"ping nomedoservidor\" em uma janela Prompt de comando (cmd).");

@@ -145,6 +145,19 @@ private:
     void ApplyCertificateFields();
     bool CertificateFilled() const;
     void WriteSettingsFiles();
+    // The server's database chosen on a first installation: where the
+    // station goes on working once concluded.
+    bool RemoteChosen() const;
+    std::string RemoteHost() const;
+    std::string RemotePath() const;
+    void WriteConnectionFile();
+    // Opens the server's database as "Testar Conexão" does, raising its
+    // words on a failure; whether it already holds the company.
+    bool RemoteHoldsTheCompany();
+    // The station's connection moved to the server's database, the rows
+    // typed so far carried over to be saved there.
+    void MoveRowsToRemote();
+    void OpenRows();
     void SaveRows();
     [[noreturn]] void Fail(QWidget* page, QWidget* field, const std::string& message);
     bool Inserting() const;

@@ -292,6 +292,10 @@ private:
     static void WriteDistributionQueue(const std::string& document, int environment, const DistributionQueue& queue);
     int StoreDistributedDocuments();
     std::string StoredNoteFile(const std::string& accessKey) const;
+    // `name` in XmlFolder; "Arquivo XML não encontrado!" naming the file and
+    // the folder sought when it is not there (a note of another station whose
+    // folder is not the shared one).
+    std::string XmlFileInFolder(const std::string& name) const;
     void PrintHeldNotes(bool cancelled, bool preview);
     std::string VoidingAnswerText() const;
     void PreviewVoiding();

@@ -35,9 +35,7 @@ void TDM_DFE::SetUpManifestComponent() {
 }
 
 void TDM_DFE::ConsultMDFe(const std::string& accessKey) {
-    const std::string file = XmlFolder + OnlyDigits(accessKey) + "-mdfe.xml";
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) throw std::runtime_error("Arquivo XML não encontrado!");
+    const std::string file = XmlFileInFolder(OnlyDigits(accessKey) + "-mdfe.xml");
     mdfe::TManifestos& manifests = QkMDFe1.Manifestos();
     manifests.Clear();
     manifests.LoadFromFile(file);

@@ -39,9 +39,15 @@ void TDM_DFE::MaskIssuerForPresentation(TNFe& nfe) {
     nfe.Emit.IE = "12345678901";
 }
 
-std::string TDM_DFE::StoredNoteFile(const std::string& accessKey) const {
-    const std::string file = XmlFolder + accessKey + "-nfe.xml";
-    if (!std::filesystem::exists(file)) throw std::runtime_error("Arquivo XML não encontrado!");
+std::string TDM_DFE::StoredNoteFile(const std::string& accessKey) const { return XmlFileInFolder(accessKey + "-nfe.xml"); }
+
+std::string TDM_DFE::XmlFileInFolder(const std::string& name) const {
+    const std::string file = XmlFolder + name;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error))
+        throw std::runtime_error("Arquivo XML não encontrado!\r\n\r\nArquivo: " + name + "\r\nPasta: " + XmlFolder +
+                                 "\r\n\r\nA pasta é a de F8 - Configurações > Pastas de arquivos XML; as estações "
+                                 "de uma loja usam uma pasta compartilhada.");
     return file;
 }
 

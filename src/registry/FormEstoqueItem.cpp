@@ -696,9 +696,15 @@ void TFormEstoqueItem::BTNMOVIMENTOClick() {
     if (QRY.IsEmpty()) throw std::runtime_error("Selecione um Item!");
     const int id = QRY.FieldByName("ID").AsInteger();
     TFormEstoqueSaldo balance;
+    // the movement's own rebuild and this one wait for another station's rows once, together
+    const SharedBalanceDeadline oneWait;
     const std::optional<qk::DateTime> moved = StockPort->ManualMovement(id, QRY.FieldByName("ID_UNIDADE").AsInteger());
     if (!moved) return;
-    balance.RecalculateItemBalance(moved->Year(), moved->Month(), id);
+    try {
+        balance.RecalculateItemBalance(moved->Year(), moved->Month(), id);
+    } catch (const BalancePending&) {
+        // the movement's save already told these words for this item; its record rebuilds it later
+    }
     Reopen(QRY, {"SELECT * FROM ESTOQUE_ITEM", "WHERE ID = :ID"}, {{"ID", id}});
 }
 
@@ -709,9 +715,11 @@ void TFormEstoqueItem::MenuItem1Click() {
     if (!ui::Confirm("Confirma Atualizar Saldo do Item ?\r\nAno " + std::to_string(year) + " e mês " +
                      std::to_string(month)))
         return;
-    {
+    try {
         TFormEstoqueSaldo balance;
         balance.RecalculateItemBalance(year, month, QRY.FieldByName("ID").AsInteger());
+    } catch (const BalancePending& e) {
+        throw BalancePending(e.Codes(), false);  // no movement was saved here
     }
     QRYSALDO.Close();
     QRYSALDO.Open();

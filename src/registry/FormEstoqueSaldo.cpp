@@ -269,14 +269,16 @@ void TFormEstoqueSaldo::RecalculateItemBalance(int year, int month, int itemId) 
 
 namespace {
 
-std::string BalancePendingText(const std::vector<std::string>& codes) {
+std::string BalancePendingText(const std::vector<std::string>& codes, bool saved) {
     if (codes.size() < 2)
-        return "O movimento foi gravado. O saldo do item " + (codes.empty() ? std::string() : codes.front()) +
+        return (saved ? "O movimento foi gravado. " : "") + std::string("O saldo do item ") +
+               (codes.empty() ? std::string() : codes.front()) +
                " está sendo recalculado ao mesmo tempo em outra estação e não pôde ser atualizado agora; "
                "ele será recalculado no próximo movimento do item, ou use \"Atualizar Saldo\" no "
                "cadastro do produto.";
     const std::vector<std::string> first(codes.begin(), codes.end() - 1);
-    return "Os movimentos foram gravados. Os saldos dos itens " + qk::Join(first, ", ") + " e " + codes.back() +
+    return (saved ? "Os movimentos foram gravados. " : "") + std::string("Os saldos dos itens ") +
+           qk::Join(first, ", ") + " e " + codes.back() +
            " estão sendo recalculados ao mesmo tempo em outra estação e não puderam ser atualizados agora; "
            "serão recalculados no próximo movimento de cada item, ou use \"Atualizar Saldo\" no "
            "cadastro de cada produto.";
@@ -284,10 +286,11 @@ std::string BalancePendingText(const std::vector<std::string>& codes) {
 
 }  // namespace
 
-BalancePending::BalancePending(const std::string& code) : BalancePending(std::vector<std::string>{code}) {}
+BalancePending::BalancePending(const std::string& code, bool movementsSaved)
+    : BalancePending(std::vector<std::string>{code}, movementsSaved) {}
 
-BalancePending::BalancePending(std::vector<std::string> codes)
-    : std::runtime_error(BalancePendingText(codes)), codes_(std::move(codes)) {}
+BalancePending::BalancePending(std::vector<std::string> codes, bool movementsSaved)
+    : std::runtime_error(BalancePendingText(codes, movementsSaved)), codes_(std::move(codes)) {}
 
 void MovedItems::Add(int itemId, const qk::DateTime& day) {
     if (itemId <= 0 || day.IsEmpty()) return;
@@ -299,7 +302,8 @@ void MovedItems::RecordToRebuild(db::Transaction& trans) const {
     for (const auto& [item, day] : from_) RecordBalanceToRebuild(trans, item, day);
 }
 
-void MovedItems::RecalculateBalances(const std::function<void(int year, int month, int itemId)>& rebuild) const {
+void MovedItems::RecalculateBalances(const std::function<void(int year, int month, int itemId)>& rebuild,
+                                     bool movementsSaved) const {
     const SharedBalanceDeadline oneWait;
     std::vector<std::string> pending;
     std::exception_ptr failure;  // the first other one, raised once every item was tried
@@ -315,7 +319,7 @@ void MovedItems::RecalculateBalances(const std::function<void(int year, int mont
             if (!failure) failure = std::current_exception();
         }
     }
-    if (!pending.empty()) ui::ShowWarning(BalancePending(std::move(pending)).what());
+    if (!pending.empty()) ui::ShowWarning(BalancePending(std::move(pending), movementsSaved).what());
     if (failure) std::rethrow_exception(failure);
 }
 

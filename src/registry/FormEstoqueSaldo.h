@@ -16,13 +16,13 @@ namespace qk::registry {
 // The monthly stock balances of an item (ESTOQUE_SALDO), rebuilt from its
 // stock movements. Never shown: it only carries the routine's queries, so it
 // needs no window and runs where no screen is.
-// Movements saved whose items' balances another station kept rebuilding at
-// the same moment, every attempt: the message says the movements are saved,
-// names the items and how to rebuild them.
+// Items whose balances another station kept rebuilding at the same moment,
+// every attempt: the message names the items and how to rebuild them and,
+// where movements were saved before (the rebuild after a save), says so.
 class BalancePending : public std::runtime_error {
 public:
-    explicit BalancePending(const std::string& code);
-    explicit BalancePending(std::vector<std::string> codes);
+    explicit BalancePending(const std::string& code, bool movementsSaved = true);
+    explicit BalancePending(std::vector<std::string> codes, bool movementsSaved = true);
     const std::vector<std::string>& Codes() const { return codes_; }
 
 private:
@@ -115,9 +115,11 @@ public:
     // when empty), each whatever became of the one before, all under one
     // SharedBalanceDeadline. The items another station kept rebuilding are
     // told together in one warning once every one was tried, and the caller
-    // goes on: its document and movements are saved. Any other failure is
-    // raised after that, the first one.
-    void RecalculateBalances(const std::function<void(int year, int month, int itemId)>& rebuild = {}) const;
+    // goes on: its document and movements are saved (`movementsSaved` false
+    // for a rebuild that follows no save, whose warning claims none). Any
+    // other failure is raised after that, the first one.
+    void RecalculateBalances(const std::function<void(int year, int month, int itemId)>& rebuild = {},
+                             bool movementsSaved = true) const;
 
 private:
     std::map<int, qk::DateTime> from_;

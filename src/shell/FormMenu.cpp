@@ -1009,7 +1009,7 @@ void TFormMenu::RollOverStockBalances() {
     registry::MovedItems items;
     for (int item : shell::StartOfDay(*DM).ItemsToRollOver(today, DM->QRYUSUARIO.FieldByName("ID").AsInteger()))
         items.Add(item, today);
-    items.RecalculateBalances(RecalculateItemBalance);
+    items.RecalculateBalances(RecalculateItemBalance, false);
 }
 
 void TFormMenu::ShowEnvironmentNotice() {

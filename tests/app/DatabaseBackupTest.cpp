@@ -3,6 +3,10 @@
 #include <filesystem>
 #include <regex>
 
+#include <unistd.h>
+
+#include <QString>
+
 #include "app/DM.h"
 #include "app/DatabaseBackup.h"
 #include "app/ShellFixture.h"
@@ -104,10 +108,26 @@ TEST_F(Backup, TheAutomaticBackupGoesIntoTheProgramsBackupFolder) {
 }
 
 TEST_F(Backup, OnlyTheDatabasesOwnComputerBacksUp) {
+    char own[256] = {};
+    ASSERT_EQ(gethostname(own, sizeof own - 1), 0);
+    const std::string name = own, upper = QString::fromStdString(name).toUpper().toStdString();
+    const std::string shortName = name.substr(0, name.find('.'));
     struct Case {
-        const char* host;
+        std::string host;
         bool passes;
-    } cases[] = {{"", true}, {"127.0.0.1", true}, {"localhost", true}, {"LOCALHOST", true}, {"192.168.0.10", false}};
+    } cases[] = {{"", true},
+                 {"127.0.0.1", true},
+                 {"localhost", true},
+                 {"LOCALHOST", true},
+                 // the server reached on another port, or by the name the wizard asks for
+                 {"127.0.0.1/3371", true},
+                 {"localhost/3050", true},
+                 {name, true},
+                 {upper + "/3051", true},
+                 {"192.168.0.10", false},
+                 {"192.0.2.10/3050", false},
+                 {"x" + name, false},
+                 {shortName + "x/3050", false}};
     for (auto& c : cases) {
         shell.dm->CONEXAO.HostName = c.host;
         shell.dialogs.pickerTitles.clear();

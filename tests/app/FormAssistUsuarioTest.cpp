@@ -184,20 +184,6 @@ TEST(FormAssistUsuario, ConclusionWritesTheSettingsAndBothRowsAndTheNextStartGoe
     EXPECT_TRUE(login);
 }
 
-TEST(FormAssistUsuario, RemoteDatabaseWritesTheConnectionFileWithoutAPassword) {
-    Shell shell;
-    Wizard w(shell);
-    w.form.RadioGroupBANCODEDADOS->setItemIndex(1);
-    w.form.EditSERVIDOR->setText("servidor");
-    w.form.EditCAMINHOBD->setText("C:\\QK52\\BANCO.FDB");
-    shell.dialogs.answers = {ui::MsgButton::Yes};
-    w.form.BTNCONCLUIRClick();
-    qk::IniFile ini((shell.dir / "CONEXAO.ini").string());
-    EXPECT_EQ(ini.ReadString("CONEXAO", "HOST", ""), "servidor");
-    EXPECT_EQ(ini.ReadString("CONEXAO", "BASE", ""), "C:\\QK52\\BANCO.FDB");
-    EXPECT_EQ(ini.ReadString("CONEXAO", "PASW", "none"), "none");
-}
-
 TEST(FormAssistUsuario, WithAConnectionFileTheDatabasePageIsNeverShownNorTheFileTouched) {
     Shell shell;
     test::WriteFile(shell.dir / "CONEXAO.ini", "[CONEXAO]\nHOST=\n");

@@ -289,7 +289,11 @@ TEST_F(NoteSearch, APreviewPrintsTheStoredNoteOrItsSavedFile) {
 
     Exec("UPDATE NOTA SET NFE_XML = NULL WHERE ID = 1");
     Select(1);
-    EXPECT_EQ(Failure([&] { form->BTNPREVIEWNFEClick(); }), "Arquivo XML não encontrado!");
+    // named with the folder sought: a note made at a station whose folder is not this one's
+    EXPECT_EQ(Failure([&] { form->BTNPREVIEWNFEClick(); }),
+              "Arquivo XML não encontrado!\r\n\r\nArquivo: " + key + "-nfe.xml\r\nPasta: " + dm->BasePath +
+                  "ArqsXMLoriginal/\r\n\r\nA pasta é a de F8 - Configurações > Pastas de arquivos XML; as estações "
+                  "de uma loja usam uma pasta compartilhada.");
     const std::filesystem::path folder = dm->BasePath + "ArqsXMLoriginal";
     std::filesystem::create_directories(folder);
     test::WriteFile(folder / (key + "-nfe.xml"), xml);

@@ -10,7 +10,12 @@
 #include "operations/FormEstoqueMovimento.h"
 #include "operations/Orders.h"
 #include "operations/StockMovements.h"
+#include <QPushButton>
+
+#include "platform/text/Port.h"
+#include "registry/FormEstoqueItem.h"
 #include "registry/FormEstoqueSaldo.h"
+#include "registry/StockServices.h"
 #include "registry/RegistryTesting.h"
 #include "support/FirebirdServer.h"
 
@@ -99,6 +104,18 @@ struct TwoStations : qk::test::OperationsFixture {
         const DateTime day = DateTime::Today();
         return Committed("SELECT CAST(SALDO AS INTEGER) FROM ESTOQUE_SALDO WHERE ID_ITEM = " + std::to_string(item) +
                          " AND ANO = " + std::to_string(day.Year()) + " AND MES = " + std::to_string(day.Month()));
+    }
+
+    // The movement screen of item 10 as the clerk fills it: an entry of 2 on `day`, saved.
+    static qk::ui::ModalResult SaveManualEntry(const DateTime& day) {
+        qk::operations::TFormEstoqueMovimento f;
+        f.StartManualMovement(10, 1);
+        f.QRY.FieldByName("ES").SetAsString("E");
+        f.QRY.FieldByName("DATA_MOVIMENTO").SetAsDateTime(day);
+        f.QRY.FieldByName("QUANTIDADE").SetAsFloat(2);
+        f.QRY.FieldByName("VALOR_UNITARIO").SetAsFloat(1);
+        f.QRY.FieldByName("VALOR_TOTAL").SetAsFloat(2);
+        return qk::test::RunModal(f, [&] { f.BTNGRAVARClick(); });
     }
 
     // The other station holds the item's balance rows, uncommitted.
@@ -294,17 +311,8 @@ TEST_F(TwoStations, TheMovementScreenTellsAHeldBalanceAndGoesOn) {
     other->CommitRetaining();  // the other station sees the balance row made since it started
     HoldBalance(10);
     AtStation at(*dm);  // the screens are this station's
-    {
-        qk::operations::TFormEstoqueMovimento f;
-        f.StartManualMovement(10, 1);
-        f.QRY.FieldByName("ES").SetAsString("E");
-        f.QRY.FieldByName("DATA_MOVIMENTO").SetAsDateTime(day);
-        f.QRY.FieldByName("QUANTIDADE").SetAsFloat(2);
-        f.QRY.FieldByName("VALOR_UNITARIO").SetAsFloat(1);
-        f.QRY.FieldByName("VALOR_TOTAL").SetAsFloat(2);
-        EXPECT_EQ(qk::test::RunModal(f, [&] { f.BTNGRAVARClick(); }), qk::ui::ModalResult::Ok);
-        EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{pending});
-    }
+    EXPECT_EQ(SaveManualEntry(day), qk::ui::ModalResult::Ok);
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{pending});
     dialogs.shown.clear();
     qk::operations::TFormEstoqueMovimento g;
     g.BTNBUSCAClick();
@@ -320,6 +328,54 @@ TEST_F(TwoStations, TheMovementScreenTellsAHeldBalanceAndGoesOn) {
     // the next rebuild brings the balance up to date
     Recalculate(*dm);
     EXPECT_EQ(Balance(10), "2");
+}
+
+// The product screen's movement while another station is rebuilding the
+// item's balance: the movement's save tells it once, the screen's own rebuild
+// after it says nothing more, and the screen shows the item again. "Atualizar
+// Saldo" then claims no movement saved.
+TEST_F(TwoStations, TheProductScreensMovementTellsAHeldBalanceOnceAndShowsTheItem) {
+    const DateTime today = DateTime::Today();
+    qk::operations::StockMovements a(*dm);
+    a.InsertMovement({.ES = "E", .IdItem = 10, .IdUnidade = 1, .Quantidade = 10, .DataMovimento = today});
+    dm->CommitRetaining();
+    Recalculate(*dm);
+    // the other station is rebuilding the item: it holds the month recorded to rebuild, not the balances the
+    // screen's list reads
+    qk::registry::RecordBalanceToRebuild(dm->Trans, 10, today);
+    dm->CommitRetaining();
+    qk::db::Query hold(other->CONEXAO, other->Trans, "Q");
+    hold.SQL.Add("UPDATE ESTOQUE_SALDO_PENDENTE SET MES = MES WHERE ID_ITEM = 10");
+    hold.ExecSQL();
+    AtStation at(*dm);
+    struct TypedMovement final : qk::registry::StockServices {
+        DateTime day;
+        std::optional<DateTime> ManualMovement(int itemId, int unitId) override {
+            EXPECT_EQ(itemId, 10);
+            if (SaveManualEntry(day) != qk::ui::ModalResult::Ok) return std::nullopt;
+            return day;
+        }
+    } typed;
+    typed.day = today;
+    const qk::ScopedPort<qk::registry::StockServices> stock(qk::registry::StockPort, &typed);
+    qk::registry::TFormEstoqueItem f;
+    f.BTNBUSCAClick();
+    ASSERT_TRUE(f.QRY.Locate("ID", {10}));
+    dialogs.shown.clear();
+    f.FindControl<QPushButton>("BTNMOVIMENTO")->click();
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{qk::registry::BalancePending("A10").what()});
+    ASSERT_EQ(f.QRY.RecordCount(), 1) << "the screen shows the moved item again";
+    EXPECT_EQ(f.QRY.FieldByName("ID").AsInteger(), 10);
+
+    ASSERT_FALSE(f.QRYSALDO.IsEmpty());
+    dialogs.answers = {qk::ui::MsgButton::Yes};
+    EXPECT_EQ(Failure([&] { f.MenuItem1Click(); }),
+              "O saldo do item A10 está sendo recalculado ao mesmo tempo em outra estação e não pôde ser atualizado "
+              "agora; ele será recalculado no próximo movimento do item, ou use \"Atualizar Saldo\" no cadastro do "
+              "produto.");
+    other->RollbackRetaining();
+    Recalculate(*dm);
+    EXPECT_EQ(Balance(10), "12");
 }
 
 // An order saved while another station holds the balance of some of its items

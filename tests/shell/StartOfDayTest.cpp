@@ -101,8 +101,12 @@ TEST_F(StartOfDayTest, TheRollOverTriesEveryItemAndNamesTheHeldOnesOnce) {
     shell.dialogs.shown.clear();
     menu.RollOverStockBalances();
     EXPECT_EQ(tried, (std::vector<std::string>{"10@1/2026", "11@1/2026", "12@1/2026"}));
+    // the roll-over saves no movement, and says none
     EXPECT_EQ(shell.dialogs.Texts(),
-              std::vector<std::string>{registry::BalancePending(std::vector<std::string>{"P10", "P12"}).what()});
+              std::vector<std::string>{
+                  "Os saldos dos itens P10 e P12 estão sendo recalculados ao mesmo tempo em outra estação e não "
+                  "puderam ser atualizados agora; serão recalculados no próximo movimento de cada item, ou use "
+                  "\"Atualizar Saldo\" no cadastro de cada produto."});
     menu.Terminated = true;
 }
 

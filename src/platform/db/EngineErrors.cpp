@@ -22,6 +22,7 @@ constexpr long kUpdateConflict = 335544451;    // isc_update_conflict
 constexpr long kDeadlock = 335544336;          // isc_deadlock
 constexpr long kShutdown = 335544856;          // isc_att_shutdown
 constexpr long kConnectionLost = 335544741;    // isc_lost_db_connection
+constexpr long kNetworkError = 335544721;      // isc_network_error: host
 
 // The rows a message is chosen by: the first whose code the status holds,
 // and its detail too when one is given.
@@ -70,6 +71,10 @@ bool IsConcurrencyConflict(const DatabaseError& error) {
     for (long code : {kLockConflict, kUpdateConflict, kDeadlock})
         if (error.GdsCode() == code || Find(error.Status(), code)) return true;
     return false;
+}
+
+bool IsServerUnreachable(const DatabaseError& error) {
+    return error.GdsCode() == kNetworkError || Find(error.Status(), kNetworkError);
 }
 
 bool IsDuplicateOfKey(const DatabaseError& error, std::string_view column) {

@@ -29,6 +29,8 @@ std::string UserMessage(const std::vector<EngineStatus>& status, const Naming* n
 // Another station's work met this one's on the same rows (a row it holds, or
 // changed meanwhile): the work can be done again.
 bool IsConcurrencyConflict(const DatabaseError& error);
+// No server answered at the host (none there, or none on that port).
+bool IsServerUnreachable(const DatabaseError& error);
 // A value a unique index on the one column `column` already holds, whatever the
 // index is called: an index a start killed while the engine committed it stays
 // in the table's index list without its catalog row, and the engine names it
