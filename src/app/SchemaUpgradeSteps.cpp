@@ -142,14 +142,17 @@ constexpr std::string_view kFillJourneyStartFallback =
     "UPDATE MANIFESTO SET DATA_INIVIAGEM = COALESCE(DATA_EMISSAO, CURRENT_DATE) "
     "WHERE DATA_INIVIAGEM IS NULL";
 
-// The row kept of a month two stations doubled holds what the balance rebuild
-// writes for it: the latest earlier month's row, then the month's active
-// entries, those with a CFOP averaging the cost (rounded half to even at four
-// places, the exact product x * 10000 read as P + E), then its exits. Months
-// in order, so a doubled month opens from the one before it as rewritten.
+// Of a month two stations doubled, the first row is kept, holding what the
+// balance rebuild writes for it: the latest earlier month's row, then the
+// month's active entries, those with a CFOP averaging the cost (rounded half
+// to even at four places, the exact product x * 10000 read as P + E), then
+// its exits; the month's other active rows go. Months in order, so a doubled
+// month opens from the one before it as rewritten. Only the doubled months
+// the grouping finds are touched, each through the item's index: the work
+// grows with the table, not with its square.
 // The block's variables are written ": NAME", a blank after the colon, so the
 // statement reaches the engine as it stands rather than with parameters.
-constexpr std::string_view kRebuildKeptBalances =
+constexpr std::string_view kMergeDoubledBalances =
     "EXECUTE BLOCK AS\n"
     "  DECLARE FUNCTION ROUNDED(X DOUBLE PRECISION) RETURNS DOUBLE PRECISION AS\n"
     "    DECLARE P DOUBLE PRECISION;\n"
@@ -203,6 +206,8 @@ constexpr std::string_view kRebuildKeptBalances =
     "        ORDER BY DATA_MOVIMENTO INTO Q DO\n"
     "      B = B - Q;\n"
     "    UPDATE ESTOQUE_SALDO SET SALDO = : B, VALOR_CUSTO_MEDIO = : C WHERE ID = : KEPT;\n"
+    "    DELETE FROM ESTOQUE_SALDO WHERE ID_ITEM = : ITEM AND ANO = : Y AND MES = : M AND ATIVO = 'S'\n"
+    "      AND ID <> : KEPT;\n"
     "  END\n"
     "END";
 
@@ -216,12 +221,6 @@ constexpr std::string_view kActiveMonthTrigger =
     "CREATE TRIGGER ESTOQUE_SALDO_MES_ATIVO FOR ESTOQUE_SALDO ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS\n"
     "BEGIN NEW.MES_ATIVO = " QK_ACTIVE_MONTH("NEW.") "; END";
 #undef QK_ACTIVE_MONTH
-constexpr std::string_view kActiveMonthIndexMissing =
-    "SELECT COUNT(*) CONTA FROM RDB$DATABASE WHERE NOT EXISTS (SELECT 1 FROM RDB$INDICES "
-    "WHERE RDB$INDEX_NAME = 'UNQ_ESTOQUE_SALDO_MES' AND RDB$EXPRESSION_BLR IS NULL)";
-constexpr std::string_view kActiveMonthIndexOnExpression =
-    "SELECT COUNT(*) CONTA FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'UNQ_ESTOQUE_SALDO_MES' "
-    "AND RDB$EXPRESSION_BLR IS NOT NULL";
 
 // The steps in the order they run.
 const std::vector<UpgradeStep> kSteps = {
@@ -383,14 +382,10 @@ const std::vector<UpgradeStep> kSteps = {
     {.number = 45,
      .statements = {"ALTER TABLE ESTOQUE_SALDO ADD MES_ATIVO BIGINT",
                     kActiveMonthTrigger,
-                    {kRebuildKeptBalances, NoRowsLeft(kActiveMonthIndexMissing)},
-                    {"DELETE FROM ESTOQUE_SALDO S WHERE S.ATIVO = 'S' AND EXISTS (SELECT 1 FROM ESTOQUE_SALDO O "
-                     "WHERE O.ID_ITEM = S.ID_ITEM AND O.ANO = S.ANO AND O.MES = S.MES AND O.ATIVO = 'S' "
-                     "AND O.ID < S.ID)",
-                     NoRowsLeft(kActiveMonthIndexMissing)},
+                    {kMergeDoubledBalances, IndexOnColumns("UNQ_ESTOQUE_SALDO_MES")},
                     // after the merge, so that no key is ever written twice
-                    {kFillActiveMonth, NoRowsLeft(kActiveMonthIndexMissing)},
-                    {"DROP INDEX UNQ_ESTOQUE_SALDO_MES", NoRowsLeft(kActiveMonthIndexOnExpression)},
+                    {kFillActiveMonth, IndexOnColumns("UNQ_ESTOQUE_SALDO_MES")},
+                    {"DROP INDEX UNQ_ESTOQUE_SALDO_MES", NoIndexOnExpression("UNQ_ESTOQUE_SALDO_MES")},
                     "CREATE UNIQUE INDEX UNQ_ESTOQUE_SALDO_MES ON ESTOQUE_SALDO (MES_ATIVO)"}},
     // where a generated remittance's file was written and its bytes, so that every station names it
     // and can write the same file again
@@ -455,6 +450,12 @@ SchemaMark ColumnGone(std::string_view table, std::string_view column) {
     return {.kind = Kind::NoColumn, .table = std::string(table), .name = std::string(column)};
 }
 SchemaMark IndexThere(std::string_view index) { return {.kind = Kind::Index, .name = std::string(index)}; }
+SchemaMark IndexOnColumns(std::string_view index) {
+    return {.kind = Kind::IndexOnColumns, .name = std::string(index)};
+}
+SchemaMark NoIndexOnExpression(std::string_view index) {
+    return {.kind = Kind::NoIndexOnExpression, .name = std::string(index)};
+}
 SchemaMark NoRowsLeft(std::string_view countQuery) { return {.kind = Kind::NoRows, .name = std::string(countQuery)}; }
 
 SchemaMark MarkOf(std::string_view sql) {

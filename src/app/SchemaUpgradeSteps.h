@@ -21,6 +21,8 @@ struct SchemaMark {
         Table,            // the table or view `name` exists
         Generator,        // the generator `name` exists
         Index,            // the index `name` exists
+        IndexOnColumns,   // it exists on stored columns, not on an expression
+        NoIndexOnExpression,  // no index `name` on an expression
         Constraint,       // the constraint `name` exists
         Trigger,          // the trigger `name` exists
         NoRows,           // the query `name` (one column CONTA) counts 0
@@ -36,6 +38,8 @@ SchemaMark ColumnRequired(std::string_view table, std::string_view column);
 SchemaMark ColumnNotInteger(std::string_view table, std::string_view column);
 SchemaMark ColumnGone(std::string_view table, std::string_view column);
 SchemaMark IndexThere(std::string_view index);
+SchemaMark IndexOnColumns(std::string_view index);
+SchemaMark NoIndexOnExpression(std::string_view index);
 // The rows still to change: the statement runs while the query counts any.
 SchemaMark NoRowsLeft(std::string_view countQuery);
 

@@ -236,14 +236,10 @@ struct StatementCounter {
     ~StatementCounter() { qk::app::SetAfterUpgradeStatement({}); }
 };
 
-// The balances as a version before the unique month key left them.
-const std::string kBalancesWithoutTheirKey =
-    "DROP INDEX UNQ_ESTOQUE_SALDO_MES;\nDROP TRIGGER ESTOQUE_SALDO_MES_ATIVO;\nALTER TABLE ESTOQUE_SALDO DROP MES_ATIVO;\n";
-
 // The older database with two stations' balances of one month, so that the
 // merge has rows to remove.
 std::string DuplicateBalances() {
-    std::string sql = kBalancesWithoutTheirKey;
+    std::string sql;
     for (int id : {7, 8, 9})
         sql += "INSERT INTO ESTOQUE_SALDO (ID, DATA_CADASTRO, ATIVO, ID_ITEM, ANO, MES, SALDO, VALOR_CUSTO_MEDIO) "
                "VALUES (" + std::to_string(id) + ", '2024-03-31 23:00', 'S', 1, 2024, 3, " + std::to_string(id * 10) +
@@ -258,8 +254,27 @@ TEST(SchemaUpgrade, OlderDatabaseReachesTheCurrentSchemaWithItsRowsIntact) {
     const Tables before = ReadTables(older.file);
     {
         ScriptedDialogs dialogs;
+        StatementCounter counter;
         TDM dm(older.Exe(), {});
         ASSERT_TRUE(dm.CONEXAO.Connected());
+        // the older database holds nothing any step makes: every schema statement runs, once, in its
+        // order, and is committed, but for the columns a table of an earlier step was made with and the
+        // drop of an index only an earlier version of the upgrade made
+        const std::vector<std::string> madeBefore = {
+            "10: ALTER TABLE CAIXA ADD ID_NOTA INTEGER", "10: ALTER TABLE CAIXA ADD ID_PEDIDO INTEGER",
+            "20: ALTER TABLE BOLETO_REMESSA ADD CEDENTE_CODIGO VARCHAR(20)",
+            "21: ALTER TABLE BOLETO_TITULO ADD VALOR_MULTA    DOUBLE PRECISION ",
+            "45: DROP INDEX UNQ_ESTOQUE_SALDO_MES"};
+        std::vector<std::string> makers, skipped;
+        for (const auto& step : qk::app::UpgradeSteps())
+            for (const auto& declared : step.statements)
+                for (const auto& planned : qk::app::PlanStatement(declared)) {
+                    if (planned.onRows) continue;
+                    const std::string named = std::to_string(step.number) + ": " + planned.sql;
+                    (std::count(madeBefore.begin(), madeBefore.end(), named) ? skipped : makers).push_back(named);
+                }
+        EXPECT_EQ(skipped, madeBefore);
+        EXPECT_EQ(counter.ran, makers);
         EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{
                                        "criou novas tabelas para emissão de boleto bancário...",
                                        "Atualizou tabela de condutores...",
@@ -643,7 +658,7 @@ TEST(SchemaUpgrade, DuplicateBalancesOfAMonthBecomeOneOfTheMovementsAndASecondIs
                "VALUES (" + std::to_string(id) + ", '2024-03-31 23:00', '" + ativo + "', " + std::to_string(item) +
                ", 2024, " + std::to_string(month) + ", " + saldo + ", 1);\n";
     };
-    OlderDatabase older(kBalancesWithoutTheirKey + balance(6, 1, 2, "40", "S") +
+    OlderDatabase older(balance(6, 1, 2, "40", "S") +
                         balance(7, 1, 3, "552", "S") + balance(8, 1, 3, "46", "S") + balance(9, 1, 3, "20", "S") +
                         balance(10, 1, 4, "5", "S") + balance(11, 1, 3, "50", "N") + balance(12, 1, 3, "60", "N") +
                         balance(13, 2, 3, "8", "S") + balance(14, 2, 3, "9", "S"));
@@ -707,8 +722,7 @@ TEST(SchemaUpgrade, DuplicateBalancesOfAMonthBecomeOneOfTheMovementsAndASecondIs
 // the stored key instead, as a new one has it; its balances keep their rows
 // and the second active balance of a month is still refused.
 TEST(SchemaUpgrade, TheMonthIndexOnTheExpressionBecomesTheStoredKey) {
-    OlderDatabase older(kBalancesWithoutTheirKey +
-                        "CREATE UNIQUE INDEX UNQ_ESTOQUE_SALDO_MES ON ESTOQUE_SALDO COMPUTED BY (IIF(ATIVO = 'S', "
+    OlderDatabase older("CREATE UNIQUE INDEX UNQ_ESTOQUE_SALDO_MES ON ESTOQUE_SALDO COMPUTED BY (IIF(ATIVO = 'S', "
                         "CAST(ID_ITEM AS BIGINT) * 1000000 + ANO * 100 + MES, NULL));\n"
                         "INSERT INTO ESTOQUE_SALDO (ID, DATA_CADASTRO, ATIVO, ID_ITEM, ANO, MES, SALDO, VALOR_CUSTO_MEDIO) "
                         "VALUES (7, '2024-03-31 23:00', 'S', 1, 2024, 3, 12, 1);\n"
