@@ -84,6 +84,7 @@ struct LargurasNosRegistros {
     int conta = 0;
     bool contaComDigito = false; // the account and its digit together
     bool digitoSemX = false;     // a row writes the account's digit as a digit: an "X" it cannot carry
+    bool digitoAgenciaSemX = false; // the same of the agency's digit
     int agencia = 0;
     int campos[6] = {}; // each setting of the needs table, by `CampoBanco`
     constexpr int DoCampo(CampoBanco c) const { return campos[static_cast<int>(c)]; }
@@ -97,6 +98,7 @@ struct LargurasNosRegistros {
         }
         l.agencia = menor(agencia, o.agencia);
         l.digitoSemX = digitoSemX || o.digitoSemX;
+        l.digitoAgenciaSemX = digitoAgenciaSemX || o.digitoAgenciaSemX;
         for (int i = 0; i < 6; ++i) l.campos[i] = menor(campos[i], o.campos[i]);
         return l;
     }

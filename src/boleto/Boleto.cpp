@@ -289,12 +289,13 @@ void ConfigureBoleto(TQkBoleto& boleto, const RemessaDados& salvos) {
     auto pedido = [&](CampoBanco campo) {
         return CampoDoBanco(row, campo) ? NoTamanhoDoBanco(row, campo, c240, ValorDoCampo(r, campo)) : std::string();
     };
+    // a check digit typed "x" is the X its bank's files carry
+    const auto digito = [](const std::string& d) { return d == "x" ? std::string("X") : d; };
     c.SetAgencia(r.CEDENTE_AGENCIA_NUMERO);
     // a posto (the column of the agency's digit) is a number: "003" is posto 03
-    c.AgenciaDigito = pedido(CampoBanco::Posto);
+    c.AgenciaDigito = digito(pedido(CampoBanco::Posto));
     c.SetConta(r.CEDENTE_CONTA_NUMERO);
-    // the check digit typed "x" is the X its bank's files carry
-    c.ContaDigito = r.CEDENTE_CONTA_DIGITO == "x" ? std::string("X") : r.CEDENTE_CONTA_DIGITO;
+    c.ContaDigito = digito(r.CEDENTE_CONTA_DIGITO);
     // the account stands for the code only where the bank's layout asks none; a code it needs is never
     // taken from another setting, and left blank the check refuses it
     const NecessidadeBanco* codigo = NecessidadeDoCampo(row, CampoBanco::CodigoCedente);

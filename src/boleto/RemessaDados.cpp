@@ -98,15 +98,16 @@ bool CampoDoBanco(const BancoRow& row, CampoBanco campo) {
 
 namespace {
 
-// Where the bank's outputs of the layout write the account's check digit as a digit, so that an "X"
-// would be refused or lost there: its barcode's free field (whatever the layout) or the layout's
-// records, as their rows carry it; none where every one of them writes it as typed.
-const char* OndeODigitoNaoLevaX(const BancoRow& row, bool c240, const RemessaDados& r) {
+// Where the bank's outputs of the layout write the account's (or the agency's) check digit as a digit, so
+// that an "X" would be refused or lost there: its barcode's free field (whatever the layout) or the
+// layout's records, as their rows carry it; none where every one of them writes it as typed.
+const char* OndeODigitoNaoLevaX(const BancoRow& row, bool c240, const RemessaDados& r, bool agencia) {
     if (!row.make) return nullptr;
-    if (row.make->campoLivre.digitoSemX) return "o código de barras";
-    if (row.make->campoLivreConvenioCurto.digitoSemX && Trim(r.CONVENIO).size() < 7)
+    const auto semX = [agencia](const LargurasNosRegistros& l) { return agencia ? l.digitoAgenciaSemX : l.digitoSemX; };
+    if (semX(row.make->campoLivre)) return "o código de barras";
+    if (semX(row.make->campoLivreConvenioCurto) && Trim(r.CONVENIO).size() < 7)
         return "o código de barras de um convênio de menos de 7 dígitos";
-    if (NosRegistrosDoLayout(row, c240).digitoSemX) return c240 ? "a remessa CNAB 240" : "a remessa CNAB 400";
+    if (semX(NosRegistrosDoLayout(row, c240))) return c240 ? "a remessa CNAB 240" : "a remessa CNAB 400";
     return nullptr;
 }
 
@@ -135,11 +136,11 @@ std::optional<RecusaBanco> RecusaDaConta(const BancoRow& banco, const RemessaDad
         bool pedido;       // every boleto and file asks it, as the remittance's beneficiary check does
     } numeros[] = {
         {"AGENCIA_NUMERO", r.CEDENTE_AGENCIA_NUMERO, "Número da Agência", row->tamanhoAgencia, false, nullptr, false, true},
-        {"AGENCIA_DIGITO", r.CEDENTE_AGENCIA_DIGITO, posto ? posto->rotulo : "Dígito da Agência", 1, true, nullptr,
-         posto != nullptr, !row->semDigitoAgencia},
+        {"AGENCIA_DIGITO", r.CEDENTE_AGENCIA_DIGITO, posto ? posto->rotulo : "Dígito da Agência", 1, true,
+         OndeODigitoNaoLevaX(*row, escreve240, r, true), posto != nullptr, !row->semDigitoAgencia},
         {"CONTA_NUMERO", r.CEDENTE_CONTA_NUMERO, "Número da Conta", row->tamanhoConta, false, nullptr, false, true},
         {"CONTA_DIGITO", r.CEDENTE_CONTA_DIGITO, "Dígito da Conta", row->tamanhoDigitoConta, true,
-         OndeODigitoNaoLevaX(*row, escreve240, r), false, !row->semDigitoConta},
+         OndeODigitoNaoLevaX(*row, escreve240, r, false), false, !row->semDigitoConta},
     };
     // what the remittance's beneficiary check and every boleto ask, which an old row may lack; an
     // agency or account of zeros names none

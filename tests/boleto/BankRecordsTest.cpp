@@ -1362,7 +1362,8 @@ const RecordCase kRecords[] = {
      0, 0, 0, "O Dígito da Conta da Unicred RS deve ter até 1 dígito.", true},
     {"Unicred RS an agency digit of two", 91, c400,
      [](TQkTitulo& t) { t.QkBoleto().Cedente().AgenciaDigito = "4X"; }, 0, 0, 0,
-     "O Dígito da Agência da Unicred RS deve ser um dígito ou X.", true},
+     // its CNAB 400 records write the agency's digit as a number: no X either
+     "O Dígito da Agência da Unicred RS deve ser um dígito.", true},
     {"Unicred RS protest in 30 days", 91, c400, [](TQkTitulo& t) { t.SetDataProtesto(t.Vencimento().AddDays(30)); },
      1, 157, 160, "0630"},
     {"Unicred RS protest in 120 days", 91, c400,
@@ -3129,86 +3130,32 @@ TEST(BankRules, EveryRefusalNamesItsTitleAndQuotesWholeLetters) {
 } // namespace
 
 
-// The account's check digit "X" over every bank and layout the form offers: the form takes it only
-// where every output of that layout carries it (its records write it as typed, its barcode not at all),
-// and the remittance of a title of two message lines then writes "X" at the bank's places for the digit
-// and changes nothing else; for the others the form refuses it where it is typed, naming the output
-// that carries no X, and the engine refuses it before any file in the same words.
-TEST(BankRules, AnAccountDigitXIsWrittenWhereverTheFormTakesIt) {
-    struct Lugar {
-        int registro, pos; // 0 the file's first record
-    };
-    const char* const barras = "o código de barras";
-    const char* const r400 = "a remessa CNAB 400";
-    const char* const r240 = "a remessa CNAB 240";
-    // the CNAB 240 headers' account digit (71, 72) and segment P's (36)
-    const std::vector<Lugar> kFebraban240 = {{0, 71}, {1, 72}, {2, 36}};
-    // Bradesco's detail (37) and the common message record (382)
-    const std::vector<Lugar> kBradesco400 = {{1, 37}, {2, 382}};
-    // Santander's detail and its message records (385)
-    const std::vector<Lugar> kSantander400 = {{1, 385}, {2, 385}, {3, 385}};
-    const struct {
-        int numero;
-        const char* layout;
-        const char* semX; // where the form says no X goes; none: taken
-        std::vector<Lugar> lugares = {};
-    } casos[] = {
-        {1, "400", nullptr, {{0, 40}, {1, 31}}},
-        {1, "240", nullptr, kFebraban240},
-        {3, "240", nullptr, kFebraban240},
-        {4, "400", barras},
-        {21, "400", r400},
-        {21, "240", nullptr}, // its records carry no account digit
-        {25, "400", barras},
-        {33, "400", nullptr, kSantander400},
-        {33, "240", r240}, // segment P writes the digits of it (32, 42)
-        {41, "400", nullptr},
-        {41, "240", nullptr, kFebraban240},
-        {47, "400", barras},
-        {47, "240", barras},
-        {70, "400", barras},
-        {77, "400", r400}, // the account and its digit as one number (28-37)
-        {84, "400", nullptr, kBradesco400},
-        {85, "400", barras},
-        {85, "240", barras},
-        {91, "400", barras},
-        {91, "240", barras},
-        {97, "400", nullptr, {{0, 40}, {1, 31}}},
-        {97, "240", nullptr, kFebraban240},
-        {99, "400", r400},
-        {104, "400", nullptr},
-        {104, "240", nullptr},
-        {133, "400", nullptr, kBradesco400},
-        {133, "240", nullptr, kFebraban240},
-        {136, "400", barras},
-        {136, "240", barras},
-        {218, "400", nullptr},
-        {237, "400", nullptr, kBradesco400},
-        {237, "240", nullptr, kFebraban240},
-        {kCresolSCRS, "400", nullptr, kBradesco400},
-        {246, "400", nullptr, kSantander400},
-        {246, "240", nullptr},
-        {274, "400", nullptr, kBradesco400},
-        {274, "240", nullptr, kFebraban240},
-        {336, "400", nullptr}, // not served yet: the form takes no setting of it
-        {341, "400", barras},
-        {341, "240", barras},
-        {389, "400", nullptr},
-        {399, "400", barras},
-        {422, "400", barras},
-        {422, "240", barras},
-        {633, "400", nullptr},
-        {637, "400", nullptr},
-        {643, "400", nullptr},
-        {707, "400", nullptr},
-        {745, "240", barras},
-        {748, "400", nullptr},
-        {748, "240", nullptr, kFebraban240},
-        {756, "400", nullptr, {{1, 31}}},
-        {756, "240", nullptr, kFebraban240},
-    };
+namespace {
+// A check digit "X" typed for a bank's layout: refused by the form, naming the output of the layout that
+// carries no X (or in the bank's own words, `recusa`), or taken and written at `lugares` (record, 0 the
+// file's first, and place) of the remittance of a title of two message lines.
+struct LugarDoDigito {
+    int registro, pos;
+};
+struct DigitoX {
+    int numero;
+    const char* layout;
+    const char* semX; // where the form says no X goes; none: taken
+    std::vector<LugarDoDigito> lugares = {};
+    const char* recusa = nullptr; // the bank's own refusal of it
+};
+const char* const kBarras = "o código de barras";
+const char* const kR400 = "a remessa CNAB 400";
+const char* const kR240 = "a remessa CNAB 240";
+
+// Every case of `casos`, the digit put by `poe`: where the form takes an X, the engine writes the
+// remittance and barcode, which differ from those of the digit 7 only by an X at the bank's places for
+// it; where it refuses it at `coluna` ("O `nome` do banco deve ser um dígito: … não leva X."), the engine
+// refuses it before any file in the same words. Every bank and layout has its case.
+void ExpectDigitoX(std::span<const DigitoX> casos, const char* coluna, const std::string& nome,
+                   void (*poe)(TQkCedente&, const char*)) {
     std::set<std::pair<int, std::string>> vistos;
-    for (const auto& c : casos) {
+    for (const DigitoX& c : casos) {
         SCOPED_TRACE(std::to_string(c.numero) + " CNAB " + c.layout);
         [&] {
             EXPECT_TRUE(vistos.insert({c.numero, c.layout}).second) << "twice";
@@ -3226,7 +3173,7 @@ TEST(BankRules, AnAccountDigitXIsWrittenWhereverTheFormTakesIt) {
                 TQkBoleto b;
                 TQkTitulo& t = TituloDoBanco(b, c.numero);
                 t.Mensagem = {"Um", "Dois"};
-                b.Cedente().ContaDigito = digito;
+                poe(b.Cedente(), digito);
                 const BancoRow& row = b.Banco().Row();
                 e.atendido = row.naoAtendido == nullptr;
                 const auto especies = EspeciesDoBanco(row, c.layout);
@@ -3252,11 +3199,14 @@ TEST(BankRules, AnAccountDigitXIsWrittenWhereverTheFormTakesIt) {
                 EXPECT_EQ(x.form->coluna, "CODIGO_BACEN");
                 return;
             }
-            if (c.semX) {
-                const std::string palavras = std::string(" deve ser um dígito: ") + c.semX + " não leva X.";
+            if (c.semX || c.recusa) {
+                const std::string palavras =
+                    c.recusa ? std::string(c.recusa) : std::string(" deve ser um dígito: ") + c.semX + " não leva X.";
                 ASSERT_TRUE(x.form.has_value());
-                EXPECT_EQ(x.form->coluna, "CONTA_DIGITO");
-                EXPECT_EQ(x.form->mensagem.rfind("O Dígito da Conta d", 0), 0u) << x.form->mensagem;
+                EXPECT_EQ(x.form->coluna, coluna);
+                if (!c.recusa) {
+                    EXPECT_EQ(x.form->mensagem.rfind("O " + nome + " d", 0), 0u) << x.form->mensagem;
+                }
                 EXPECT_NE(x.form->mensagem.find(palavras), std::string::npos) << x.form->mensagem;
                 EXPECT_NE(x.recusa.find("NF-0"), std::string::npos) << x.recusa;
                 EXPECT_NE(x.recusa.find(palavras), std::string::npos) << x.recusa;
@@ -3271,10 +3221,10 @@ TEST(BankRules, AnAccountDigitXIsWrittenWhereverTheFormTakesIt) {
             ASSERT_EQ(x.recusa, "");
             const Escrito sete = escreve("7");
             ASSERT_EQ(sete.recusa, "");
-            EXPECT_EQ(x.barras, sete.barras) << "the barcode carries no account digit";
+            EXPECT_EQ(x.barras, sete.barras) << "the barcode carries no such digit";
             ASSERT_EQ(x.registros.size(), sete.registros.size());
             std::vector<std::string> esperados = sete.registros;
-            for (const Lugar& l : c.lugares) {
+            for (const LugarDoDigito& l : c.lugares) {
                 ASSERT_LT(static_cast<size_t>(l.registro), esperados.size());
                 EXPECT_EQ(At(esperados[l.registro], l.pos, l.pos), "7") << l.registro << " " << l.pos;
                 esperados[l.registro][l.pos - 1] = 'X';
@@ -3282,7 +3232,6 @@ TEST(BankRules, AnAccountDigitXIsWrittenWhereverTheFormTakesIt) {
             for (size_t i = 0; i < esperados.size(); ++i) EXPECT_EQ(x.registros[i], esperados[i]) << "record " << i;
         }();
     }
-    // every bank and layout the form offers has its case
     for (const BankCase& bank : Banks()) {
         for (const char* layout : {"400", "240"}) {
             if (std::string(layout) == "400" ? bank.remessa400 : bank.remessa240) {
@@ -3290,11 +3239,150 @@ TEST(BankRules, AnAccountDigitXIsWrittenWhereverTheFormTakesIt) {
             }
         }
     }
+}
+} // namespace
+
+// The account's check digit "X" over every bank and layout the form offers: the form takes it only
+// where every output of that layout carries it (its records write it as typed, its barcode not at all),
+// written at the bank's places for it; the others refuse it where it is typed, naming the output that
+// carries no X, and the engine refuses it before any file in the same words.
+TEST(BankRules, AnAccountDigitXIsWrittenWhereverTheFormTakesIt) {
+    // the CNAB 240 headers' account digit (71, 72) and segment P's (36)
+    const std::vector<LugarDoDigito> kFebraban240 = {{0, 71}, {1, 72}, {2, 36}};
+    // Bradesco's detail (37) and the common message record (382)
+    const std::vector<LugarDoDigito> kBradesco400 = {{1, 37}, {2, 382}};
+    // Santander's detail and its message records (385)
+    const std::vector<LugarDoDigito> kSantander400 = {{1, 385}, {2, 385}, {3, 385}};
+    const DigitoX casos[] = {
+        {1, "400", nullptr, {{0, 40}, {1, 31}}},
+        {1, "240", nullptr, kFebraban240},
+        {3, "240", nullptr, kFebraban240},
+        {4, "400", kBarras},
+        {21, "400", kR400},
+        {21, "240", nullptr}, // its records carry no account digit
+        {25, "400", kBarras},
+        {33, "400", nullptr, kSantander400},
+        {33, "240", kR240}, // segment P writes the digits of it (32, 42)
+        {41, "400", nullptr},
+        {41, "240", nullptr, kFebraban240},
+        {47, "400", kBarras},
+        {47, "240", kBarras},
+        {70, "400", kBarras},
+        {77, "400", kR400}, // the account and its digit as one number (28-37)
+        {84, "400", nullptr, kBradesco400},
+        {85, "400", kBarras},
+        {85, "240", kBarras},
+        {91, "400", kBarras},
+        {91, "240", kBarras},
+        {97, "400", nullptr, {{0, 40}, {1, 31}}},
+        {97, "240", nullptr, kFebraban240},
+        {99, "400", kR400},
+        {104, "400", nullptr},
+        {104, "240", nullptr},
+        {133, "400", nullptr, kBradesco400},
+        {133, "240", nullptr, kFebraban240},
+        {136, "400", kBarras},
+        {136, "240", kBarras},
+        {218, "400", nullptr},
+        {237, "400", nullptr, kBradesco400},
+        {237, "240", nullptr, kFebraban240},
+        {kCresolSCRS, "400", nullptr, kBradesco400},
+        {246, "400", nullptr, kSantander400},
+        {246, "240", nullptr},
+        {274, "400", nullptr, kBradesco400},
+        {274, "240", nullptr, kFebraban240},
+        {336, "400", nullptr}, // not served yet: the form takes no setting of it
+        {341, "400", kBarras},
+        {341, "240", kBarras},
+        {389, "400", nullptr},
+        {399, "400", kBarras},
+        {422, "400", kBarras},
+        {422, "240", kBarras},
+        {633, "400", nullptr},
+        {637, "400", nullptr},
+        {643, "400", nullptr},
+        {707, "400", nullptr},
+        {745, "240", kBarras},
+        {748, "400", nullptr},
+        {748, "240", nullptr, kFebraban240},
+        {756, "400", nullptr, {{1, 31}}},
+        {756, "240", nullptr, kFebraban240},
+    };
+    ExpectDigitoX(casos, "CONTA_DIGITO", "Dígito da Conta", [](TQkCedente& c, const char* d) { c.ContaDigito = d; });
     // the form's "x" is the X the files carry
     TQkBoleto b;
     RemessaDados r;
     r.CODIGO_BACEN = "001";
+    r.CEDENTE_AGENCIA_DIGITO = "x";
     r.CEDENTE_CONTA_DIGITO = "x";
     ConfigureBoleto(b, r);
+    EXPECT_EQ(b.Cedente().AgenciaDigito, "X");
     EXPECT_EQ(b.Cedente().ContaDigito, "X");
+}
+
+// The agency's check digit "X" the same way: taken where the layout's records write it as typed, or carry
+// none, refused where a record writes it as a number (Santander's collecting branch, Unicred's and Banese's
+// digit rows) or the barcode carries it (Banco da Amazônia), and by Sicredi's form as the posto it is there.
+TEST(BankRules, AnAgencyDigitXIsWrittenWhereverTheFormTakesIt) {
+    // the CNAB 240 headers' agency digit (58, 59) and segment P's (23)
+    const std::vector<LugarDoDigito> kFebraban240 = {{0, 58}, {1, 59}, {2, 23}};
+    // the convênio banks' CNAB 400 header (31) and detail (22)
+    const std::vector<LugarDoDigito> kConvenio400 = {{0, 31}, {1, 22}};
+    const char* const posto = "O Posto do Sicredi deve ter só dígitos.";
+    const DigitoX casos[] = {
+        {1, "400", nullptr, kConvenio400},
+        {1, "240", nullptr, kFebraban240},
+        {3, "240", kBarras},
+        {4, "400", nullptr},
+        {21, "400", nullptr},
+        {21, "240", nullptr},
+        {25, "400", nullptr},
+        {33, "400", kR400}, // the collecting branch, agency and digit as one number (143-147)
+        {33, "240", nullptr, {{2, 22}}},
+        {41, "400", nullptr},
+        {41, "240", nullptr, kFebraban240},
+        {47, "400", nullptr},
+        {47, "240", kR240},
+        {70, "400", nullptr},
+        {77, "400", nullptr},
+        {84, "400", nullptr},
+        {85, "400", nullptr, kConvenio400},
+        {85, "240", nullptr, kFebraban240},
+        {91, "400", kR400},
+        {91, "240", nullptr, kFebraban240},
+        {97, "400", nullptr, kConvenio400},
+        {97, "240", nullptr},
+        {99, "400", nullptr},
+        {104, "400", nullptr},
+        {104, "240", nullptr, kFebraban240},
+        {133, "400", nullptr},
+        {133, "240", nullptr, {{0, 58}, {1, 59}}},
+        {136, "400", kR400},
+        {136, "240", kR240},
+        {218, "400", nullptr},
+        {237, "400", nullptr},
+        {237, "240", nullptr, kFebraban240},
+        {kCresolSCRS, "400", nullptr},
+        {246, "400", kR400},
+        {246, "240", nullptr},
+        {274, "400", nullptr},
+        {274, "240", nullptr, kFebraban240},
+        {336, "400", nullptr},
+        {341, "400", nullptr},
+        {341, "240", nullptr},
+        {389, "400", nullptr},
+        {399, "400", nullptr},
+        {422, "400", nullptr},
+        {422, "240", nullptr, kFebraban240},
+        {633, "400", nullptr},
+        {637, "400", kR400},
+        {643, "400", nullptr},
+        {707, "400", nullptr},
+        {745, "240", nullptr},
+        {748, "400", nullptr, {}, posto},
+        {748, "240", nullptr, {}, posto},
+        {756, "400", nullptr, {{0, 31}, {1, 22}, {1, 147}}},
+        {756, "240", nullptr, kFebraban240},
+    };
+    ExpectDigitoX(casos, "AGENCIA_DIGITO", "Dígito da Agência", [](TQkCedente& c, const char* d) { c.AgenciaDigito = d; });
 }

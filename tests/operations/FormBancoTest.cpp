@@ -271,6 +271,8 @@ TEST_F(TypedBankForm, EveryValueAFileWritesIsCheckedWhereItIsTyped) {
         {"341", {{"CONTA_DIGITO", "ab"}, {"CODIGO_CARTEIRA", "109"}}, "O Dígito da Conta do Itaú deve ser um dígito."},
         {"021", {{"CONTA_DIGITO", "x"}, {"CODIGO_CARTEIRA", "11"}, {"LAYOUT_REMESSA", "CNAB 400"}},
          "O Dígito da Conta do Banestes deve ser um dígito: a remessa CNAB 400 não leva X."},
+        {"136", {{"AGENCIA_DIGITO", "X"}, {"CODIGO_CARTEIRA", "09"}},
+         "O Dígito da Agência da Unicred ES deve ser um dígito: a remessa CNAB 400 não leva X."},
         {"237", {{"AGENCIA_DIGITO", "45"}, {"CODIGO_CARTEIRA", "09"}}, "O Dígito da Agência do Bradesco deve ter até 1 dígito."},
         {"237", {{"CEDENTE_CODIGO", "01ab00"}, {"CODIGO_CARTEIRA", "09"}},
          "O Código da Empresa do Bradesco deve ter só dígitos."},

@@ -221,7 +221,8 @@ template <class W, class R>
 constexpr void Menor(LargurasNosRegistros& l, const Field<W, R>& f) {
     for (const DoCedente c : {f.cedente, f.segundo}) {
         if ((c == DoCedente::DigitoConta || c == DoCedente::ContaEDigito) && f.kind != Kind::Text) l.digitoSemX = true;
-        if (c == DoCedente::DigitoConta) continue;
+        if (c == DoCedente::DigitoAgencia && f.kind != Kind::Text) l.digitoAgenciaSemX = true;
+        if (c == DoCedente::DigitoConta || c == DoCedente::DigitoAgencia) continue;
         const int n = LugaresDe(f, c);
         if (n == 0) continue;
         const bool conta = c == DoCedente::Conta || c == DoCedente::ContaEDigito;

@@ -40,11 +40,11 @@ enum class TextBytes { Utf8, Cp1252, Plain };
 
 // The beneficiary's field a written row carries, so the check of the bank's
 // settings reads its width from the row itself: its agency or account, or a
-// setting of the bank's needs table (in the order of `CampoBanco`). `DigitoConta`: the account's
+// setting of the bank's needs table (in the order of `CampoBanco`). `DigitoConta`, `DigitoAgencia`: a
 // check digit alone, which gives no width; a row of digits (any kind but `Text`) that carries it, alone or
-// after the account, takes no "X".
+// after its number, takes no "X".
 enum class DoCedente : std::uint8_t {
-    Nada, Agencia, Conta, ContaEDigito, DigitoConta,
+    Nada, Agencia, Conta, ContaEDigito, DigitoConta, DigitoAgencia,
     CodigoCedente, Convenio, CodigoTransmissao, Modalidade, Operacao, Posto
 };
 

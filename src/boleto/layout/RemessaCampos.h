@@ -51,6 +51,9 @@ inline const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
 // a row of another KIND writes digits only, and the check of the bank's settings then takes no "X".
 #define QK_R_DIGITO_CONTA(KIND, NAME, POS, SIZE, EXPR)                                                       \
     ::qk::boleto::layout::Leva(::qk::boleto::layout::DoCedente::DigitoConta, QK_R_FIELD(KIND, NAME, POS, SIZE, EXPR))
+// The agency's check digit alone, the same way.
+#define QK_R_DIGITO_AGENCIA(KIND, NAME, POS, SIZE, EXPR)                                                     \
+    ::qk::boleto::layout::Leva(::qk::boleto::layout::DoCedente::DigitoAgencia, QK_R_FIELD(KIND, NAME, POS, SIZE, EXPR))
 // The beneficiary's agency in the row's SIZE digits, leading zeros aside, whole or refused, the same way.
 #define QK_R_AGENCIA(NAME, POS, SIZE, ONDE)                                                                  \
     ::qk::boleto::layout::Leva(::qk::boleto::layout::DoCedente::Agencia,                                      \

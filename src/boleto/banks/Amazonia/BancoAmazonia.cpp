@@ -107,7 +107,7 @@ constexpr auto kAmazoniaSegmentoPRows = std::to_array<RemessaField>({
     QK_R_CONTA("conta", 24, 12, "na remessa CNAB 240"),
     Propria(QK_R_TEXT("emissao", 61, 2, AmazoniaEmissao(r))),
     QK_R_AGENCIA("agencia cobradora", 101, 5, "na remessa CNAB 240"),
-    QK_R_TEXT("digito da agencia cobradora", 106, 1, r.banco.TextoDigitoAgencia()),
+    QK_R_DIGITO_AGENCIA(Text, "digito da agencia cobradora", 106, 1, r.banco.TextoDigitoAgencia()),
     // the code is written, never stored into the title
     // 100 days or more do not fit: refused
     QK_R_FIELD(Number, "dias de protesto", 222, 2, T(r).ProtestoAposVencimento() ? std::to_string(DaysBetween(T(r).Vencimento(), T(r).DataProtesto())) : "0"),
@@ -190,7 +190,7 @@ std::string NosLugares(const std::string& s, int n) { return PadLeft(s, n, '0').
 // Outside carteira 001: the agency, its digit, the convênio, the nosso número in the bank's places and "8".
 constexpr auto kAmazoniaCampoLivre = std::to_array<RemessaField>({
     QK_L_AGENCIA(1, 3),
-    QK_L_EXATO("digito da agencia", 4, 1, NosLugares(OnlyDigits(C(r).AgenciaDigito), largura)),
+    QK_L_DO_CEDENTE(DigitoAgencia, "digito da agencia", 4, 1, NosLugares(Trim(C(r).AgenciaDigito), largura)),
     QK_L_DO_CEDENTE(Convenio, "convenio", 5, 4, r.banco.ConvenioNosDigitos(T(r), largura, "do código de barras")),
     QK_L_EXATO("nosso numero", 9, 16, NosLugares(OnlyDigits(T(r).NossoNumero()), r.banco.TamanhoMaximoNossoNum)),
     QK_R_CONST("constante", 25, 1, "8"),
@@ -199,7 +199,7 @@ static_assert(layout::Tiles(kAmazoniaCampoLivre, 25));
 // Carteira 001: the agency and its digit as held, the nosso número's last seven, the due date and zeros.
 constexpr auto kAmazoniaCampoLivre001 = std::to_array<RemessaField>({
     QK_L_AGENCIA(1, 3),
-    QK_L_EXATO("digito da agencia", 4, 1, Trim(C(r).AgenciaDigito)),
+    QK_L_DO_CEDENTE(DigitoAgencia, "digito da agencia", 4, 1, Trim(C(r).AgenciaDigito)),
     QK_L_EXATO("nosso numero", 5, 7, PadLeft(Ultimos(OnlyDigits(T(r).NossoNumero()), largura), largura, '0')),
     QK_L_EXATO("vencimento", 12, 6, FormatDateTime("ddmmyy", T(r).Vencimento())),
     QK_R_ZEROS(18, 8),

@@ -159,7 +159,7 @@ DateTime BaneseDataMulta240(const TQkTitulo& t) {
 
 constexpr auto kBaneseHeaderArquivo240Rows = std::to_array<RemessaField>({
     QK_R_DO_CEDENTE(Convenio, Number, "convenio", 33, 20, C(r).Convenio),
-    QK_R_NUMBER("digito da agencia", 58, 1, C(r).AgenciaDigito),
+    QK_R_DIGITO_AGENCIA(Number, "digito da agencia", 58, 1, C(r).AgenciaDigito),
     QK_R_CONTA("conta", 59, 12, "na remessa CNAB 240"),
     QK_R_DIGITO_CONTA(Number, "digito da conta", 71, 1, C(r).ContaDigito),
     QK_R_BLANKS(72, 1),
@@ -172,14 +172,14 @@ constexpr auto kBaneseHeaderArquivo240Rows = std::to_array<RemessaField>({
 constexpr auto kBaneseHeaderLote240Rows = std::to_array<RemessaField>({
     QK_R_DO_CEDENTE(Convenio, Number, "convenio", 34, 20, C(r).Convenio),
     QK_R_AGENCIA("agencia", 54, 5, "na remessa CNAB 240"),
-    QK_R_NUMBER("digito da agencia", 59, 1, C(r).AgenciaDigito),
+    QK_R_DIGITO_AGENCIA(Number, "digito da agencia", 59, 1, C(r).AgenciaDigito),
     QK_R_CONTA("conta", 60, 12, "na remessa CNAB 240"),
     QK_R_DIGITO_CONTA(Number, "digito da conta", 72, 1, C(r).ContaDigito),
     QK_R_BLANKS(73, 1),
 });
 
 constexpr auto kBaneseSegmentoPRows = std::to_array<RemessaField>({
-    QK_R_NUMBER("digito da agencia", 23, 1, C(r).AgenciaDigito),
+    QK_R_DIGITO_AGENCIA(Number, "digito da agencia", 23, 1, C(r).AgenciaDigito),
     QK_R_CONTA("conta", 24, 12, "na remessa CNAB 240"),
     QK_R_DIGITO_CONTA(Number, "digito da conta", 36, 1, C(r).ContaDigito),
     Propria(QK_R_CONST("carteira, cadastramento, documento e emissao", 58, 5, "11122")),

@@ -80,7 +80,7 @@ constexpr auto kBanrisul240FileHeaderRows = std::to_array<RemessaField>({
     QK_R_BLANKS(46, 7),
     QK_R_CONST("zero", 53, 1, "0"),
     QK_R_AGENCIA("agencia", 54, 4, "na remessa CNAB 240"),
-    QK_R_TEXT("digito da agencia", 58, 1, PrimeiroOu(C(r).AgenciaDigito, ' ')),
+    QK_R_DIGITO_AGENCIA(Text, "digito da agencia", 58, 1, PrimeiroOu(C(r).AgenciaDigito, ' ')),
     QK_R_CONTA("conta", 59, 12, "na remessa CNAB 240"),
     QK_R_DIGITO_CONTA(Text, "digito da conta", 71, 1, PrimeiroOu(C(r).ContaDigito, ' ')),
     QK_R_BLANKS(72, 1),
@@ -93,7 +93,7 @@ constexpr auto kBanrisul240LotHeaderRows = std::to_array<RemessaField>({
     QK_R_DO_CEDENTE(Convenio, Number, "convenio", 34, 13, OnlyDigits(C(r).Convenio)),
     QK_R_BLANKS(47, 7),
     QK_R_AGENCIA("agencia", 54, 5, "na remessa CNAB 240"),
-    QK_R_TEXT("digito da agencia", 59, 1, PrimeiroOu(C(r).AgenciaDigito, ' ')),
+    QK_R_DIGITO_AGENCIA(Text, "digito da agencia", 59, 1, PrimeiroOu(C(r).AgenciaDigito, ' ')),
     QK_R_CONTA("conta", 60, 12, "na remessa CNAB 240"),
     QK_R_DIGITO_CONTA(Text, "digito da conta", 72, 1, PrimeiroOu(C(r).ContaDigito, ' ')),
     QK_R_BLANKS(73, 1),
@@ -102,7 +102,7 @@ constexpr auto kBanrisul240LotHeaderRows = std::to_array<RemessaField>({
 });
 
 constexpr auto kBanrisul240SegmentPRows = std::to_array<RemessaField>({
-    QK_R_TEXT("digito da agencia", 23, 1, PrimeiroOu(C(r).AgenciaDigito, ' ')),
+    QK_R_DIGITO_AGENCIA(Text, "digito da agencia", 23, 1, PrimeiroOu(C(r).AgenciaDigito, ' ')),
     QK_R_DIGITO_CONTA(Text, "digito da conta", 36, 1, PrimeiroOu(C(r).ContaDigito, ' ')),
     Propria(QK_R_NUMBER("nosso numero", 38, 10, OnlyDigits(r.banco.TextoNossoNumero(T(r))))),
     Propria(QK_R_BLANKS(48, 10)),

@@ -97,7 +97,7 @@ constexpr auto kBrasilHeader = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 11, "01REMESSA01"),
     QK_R_TEXT("servico", 12, 15, "COBRANCA"),
     QK_R_AGENCIA("agencia", 27, 4, "na remessa CNAB 400"),
-    QK_R_TEXT("digito da agencia", 31, 1, C(r).AgenciaDigito),
+    QK_R_DIGITO_AGENCIA(Text, "digito da agencia", 31, 1, C(r).AgenciaDigito),
     QK_R_CONTA("conta", 32, 8, "na remessa CNAB 400"),
     QK_R_DIGITO_CONTA(Text, "digito da conta", 40, 1, C(r).ContaDigito),
     // a convênio of six digits or fewer here, one of seven at 130
@@ -121,7 +121,7 @@ constexpr auto kDetalheInicio = std::to_array<RemessaField>({
     QK_R_TEXT("tipo do cedente", 2, 2, C(r).TipoInscricao() == TQkPessoaCedente::pFisica ? "01" : "02"),
     QK_R_FIELD(Number, "CNPJ/CPF do cedente", 4, 14, OnlyDigits(C(r).CNPJCPF())),
     QK_R_AGENCIA("agencia", 18, 4, "na remessa CNAB 400"),
-    QK_R_TEXT("digito da agencia", 22, 1, C(r).AgenciaDigito),
+    QK_R_DIGITO_AGENCIA(Text, "digito da agencia", 22, 1, C(r).AgenciaDigito),
     QK_R_CONTA("conta", 23, 8, "na remessa CNAB 400"),
     QK_R_DIGITO_CONTA(Text, "digito da conta", 31, 1, C(r).ContaDigito),
 });

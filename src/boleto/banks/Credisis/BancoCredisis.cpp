@@ -45,7 +45,7 @@ constexpr auto kCredisisHeader = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 11, "01REMESSA01"),
     QK_R_CONST("servico", 12, 15, "COBRANCA"),
     QK_R_AGENCIA("agencia", 27, 4, "na remessa CNAB 400"),
-    QK_R_TEXT("digito da agencia", 31, 1, C(r).AgenciaDigito),
+    QK_R_DIGITO_AGENCIA(Text, "digito da agencia", 31, 1, C(r).AgenciaDigito),
     QK_R_CONTA("conta", 32, 8, "na remessa CNAB 400"),
     QK_R_DIGITO_CONTA(Text, "digito da conta", 40, 1, C(r).ContaDigito),
     // a convênio of six digits or fewer here, a longer one at 130
@@ -68,7 +68,7 @@ constexpr auto kCredisisHeader = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 1, TIPO),                                                                  \
         QK_R_TEXT("tipo do cedente", 2, 2, C(r).TipoInscricao() == TQkPessoaCedente::pFisica ? "01" : "02"),  \
         QK_R_NUMBER("CNPJ/CPF do cedente", 4, 14, OnlyDigits(C(r).CNPJCPF())),                                \
-        QK_R_AGENCIA("agencia", 18, 4, "na remessa CNAB 400"), QK_R_TEXT("digito da agencia", 22, 1, C(r).AgenciaDigito), \
+        QK_R_AGENCIA("agencia", 18, 4, "na remessa CNAB 400"), QK_R_DIGITO_AGENCIA(Text, "digito da agencia", 22, 1, C(r).AgenciaDigito), \
         QK_R_CONTA("conta", 23, 8, "na remessa CNAB 400"),                \
         QK_R_DIGITO_CONTA(Text, "digito da conta", 31, 1, C(r).ContaDigito)
 #define QK_CREDISIS_FIM                                                                                       \

@@ -57,7 +57,7 @@ std::string SafraAgencia(const Remessa& r, int largura) {
 #define QK_SAFRA_EMPRESA(AT)                                                                                  \
     QK_R_DO_CEDENTE(CodigoCedente, Number, "codigo do beneficiario", AT, 20, Trim(C(r).CodigoCedente)),      \
         QK_SAFRA_AGENCIA("agencia", AT + 20),                                                                 \
-        QK_R_TEXT("digito da agencia", AT + 25, 1, PrimeiroOu(C(r).AgenciaDigito, ' ')),            \
+        QK_R_DIGITO_AGENCIA(Text, "digito da agencia", AT + 25, 1, PrimeiroOu(C(r).AgenciaDigito, ' ')),            \
         QK_R_CONTA("conta", AT + 26, 12, "na remessa CNAB 240"),                                     \
         QK_R_DIGITO_CONTA(Text, "digito da conta", AT + 38, 1, PrimeiroOu(C(r).ContaDigito, ' ')),                \
         QK_R_BLANKS(AT + 39, 1)
@@ -76,7 +76,7 @@ constexpr auto kSafraLotHeaderRows = std::to_array<RemessaField>({
 
 constexpr auto kSafraSegmentoPRows = std::to_array<RemessaField>({
     QK_SAFRA_AGENCIA("agencia", 18),
-    QK_R_TEXT("digito da agencia", 23, 1, PrimeiroOu(C(r).AgenciaDigito, ' ')),
+    QK_R_DIGITO_AGENCIA(Text, "digito da agencia", 23, 1, PrimeiroOu(C(r).AgenciaDigito, ' ')),
     QK_R_CONTA("conta", 24, 12, "na remessa CNAB 240"),
     QK_R_DIGITO_CONTA(Text, "digito da conta", 36, 1, PrimeiroOu(C(r).ContaDigito, ' ')),
     QK_R_TEXT("cadastramento", 59, 1, r.banco.TituloRegistrado(T(r)) ? "1" : "2"),

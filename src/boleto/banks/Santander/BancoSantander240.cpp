@@ -78,7 +78,7 @@ constexpr auto kSantander240LotHeaderRows = std::to_array<RemessaField>({
 
 constexpr auto kSantander240SegmentPRows = std::to_array<RemessaField>({
     QK_R_AGENCIA("agencia", 18, 4, "na remessa CNAB 240"),
-    QK_R_TEXT("digito da agencia", 22, 1, PrimeiroOu(C(r).AgenciaDigito, ' ')),
+    QK_R_DIGITO_AGENCIA(Text, "digito da agencia", 22, 1, PrimeiroOu(C(r).AgenciaDigito, ' ')),
     QK_R_CONTA("conta", 23, 9, "na remessa CNAB 240"),
     QK_R_DIGITO_CONTA(Number, "digito da conta", 32, 1, DigitoConta(r)),
     Propria(QK_R_CONTA("conta", 33, 9, "na remessa CNAB 240")),

@@ -48,7 +48,7 @@ std::string AgenciaCobradora(const layout::Remessa& r, int agencia);
 // Positions 143-147 of the detail: the collecting branch in four places and its digit where
 // CARTEIRA5 holds, zeros else.
 #define QK_SANTANDER400_AGENCIA_COBRADORA(CARTEIRA5)                                                          \
-    QK_R_AGENCIA_E(Nada, "agencia cobradora", 143, 5, 4,                                                      \
+    QK_R_AGENCIA_E(DigitoAgencia, "agencia cobradora", 143, 5, 4,                                                      \
                    (CARTEIRA5) ? ::qk::boleto::santander400::AgenciaCobradora(r, agencia) : std::string())
 // The last character of the account, blank for none.
 inline std::string UltimoDaConta(const std::string& s) { return s.empty() ? std::string(" ") : s.substr(s.size() - 1); }

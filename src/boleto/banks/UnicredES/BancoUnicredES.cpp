@@ -47,7 +47,7 @@ DateTime UnicredESDataDesconto(const TQkTitulo& t) {
 constexpr auto kUnicredESDetalhe400 = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 1, "1"),
     QK_R_AGENCIA("agencia", 2, 5, "na remessa CNAB 400"),
-    QK_R_NUMBER("digito da agencia", 7, 1, C(r).AgenciaDigito),
+    QK_R_DIGITO_AGENCIA(Number, "digito da agencia", 7, 1, C(r).AgenciaDigito),
     QK_R_CONTA("conta", 8, 12, "na remessa CNAB 400"),
     QK_R_DIGITO_CONTA(Number, "digito da conta", 20, 1, C(r).ContaDigito),
     QK_R_CONST("zero", 21, 1, "0"),
@@ -99,7 +99,7 @@ std::string UnicredESVersaoLote240(const Remessa& r) {
 
 constexpr auto kUnicredESHeaderArquivo240Rows = std::to_array<RemessaField>({
     QK_R_BLANKS(33, 20),
-    QK_R_NUMBER("digito da agencia", 58, 1, r.banco.TextoDigitoAgencia()),
+    QK_R_DIGITO_AGENCIA(Number, "digito da agencia", 58, 1, r.banco.TextoDigitoAgencia()),
     // a code longer than its field is refused, never cut
     QK_R_DO_CEDENTE(CodigoCedente, Number, "codigo do beneficiario", 59, 14, Trim(r.banco.ContaCorrente240())),
     QK_R_TEXT("nome do banco", 103, 30, UnicredESNomeDoLayout(r.banco)),
@@ -111,7 +111,7 @@ constexpr auto kUnicredESHeaderArquivo240Rows = std::to_array<RemessaField>({
 constexpr auto kUnicredESHeaderLote240Rows = std::to_array<RemessaField>({
     QK_R_NUMBER("versao do lote", 14, 3, UnicredESVersaoLote240(r)),
     QK_R_BLANKS(34, 20),
-    QK_R_NUMBER("digito da agencia", 59, 1, r.banco.TextoDigitoAgencia()),
+    QK_R_DIGITO_AGENCIA(Number, "digito da agencia", 59, 1, r.banco.TextoDigitoAgencia()),
     QK_R_CONTA("conta", 60, 13, "na remessa CNAB 240"),
     QK_R_DIGITO_CONTA(Number, "digito da conta", 73, 1, r.banco.TextoDigitoConta()),
     QK_R_CONST("zeros", 208, 2, "00"),

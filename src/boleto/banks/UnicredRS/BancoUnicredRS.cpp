@@ -28,7 +28,7 @@ using unicredrs240::UnicredGuarantorKind;
 constexpr auto kUnicredDetalhe400 = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 1, "1"),
     QK_R_AGENCIA("agencia", 2, 5, "na remessa CNAB 400"),
-    QK_R_NUMBER("digito da agencia", 7, 1, C(r).AgenciaDigito),
+    QK_R_DIGITO_AGENCIA(Number, "digito da agencia", 7, 1, C(r).AgenciaDigito),
     // twelve wide here; the account in seven at 30 and its digit at 37, as a return carries them
     QK_R_CONTA("conta", 8, 12, "na remessa CNAB 400"),
     QK_R_DIGITO_CONTA(Number, "digito da conta", 20, 1, C(r).ContaDigito),

@@ -41,7 +41,7 @@ inline constexpr auto kHeaderLoteRows = std::to_array<RemessaField>({
 });
 
 inline constexpr auto kSegmentoPRows = std::to_array<RemessaField>({
-    QK_R_TEXT("digito da agencia", 23, 1, C(r).AgenciaDigito),
+    QK_R_DIGITO_AGENCIA(Text, "digito da agencia", 23, 1, C(r).AgenciaDigito),
     QK_R_DIGITO_CONTA(Number, "digito da conta", 36, 1, C(r).ContaDigito),
     QK_R_CONST("zero", 37, 1, "0"),
     Propria(QK_R_NUMBER_RIGHT("nosso numero e digito", 38, 11, layout::cnab240::NossoNumeroEDigito(r))),
