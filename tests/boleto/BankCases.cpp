@@ -1,12 +1,14 @@
 #include "BankCases.h"
 #include "BoletoFixtures.h"
+#include "boleto/Banco.h"
 #include "platform/text/Strings.h"
 #include "support/TempDir.h"
 
-#include <algorithm>
-#include <fstream>
-#include <cstdlib>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <stdexcept>
 
 namespace qk::test::banks {
@@ -70,6 +72,13 @@ const BankCase& BankOf(int numero) {
     const auto it = std::ranges::find(banks, numero, &BankCase::numero);
     if (it == banks.end()) throw std::logic_error("bank " + std::to_string(numero) + " has no card in tests/boleto/banks");
     return *it;
+}
+
+const BankCase* CardOf(const boleto::BancoRow& row) {
+    if (!row.make) return nullptr;
+    for (const BankCase& bank : Banks())
+        if (boleto::BancoRowOf(TipoDoBanco(bank.numero)).make == row.make) return &bank;
+    return nullptr;
 }
 
 void SetUpBank(TQkBoleto& b, int numero) {

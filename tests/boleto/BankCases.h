@@ -5,8 +5,10 @@
 // (Card.cpp), fixtures and goldens, never a shared test file.
 
 #include "CnabRecount.h"
+#include "boleto/BancoRow.h"
 #include "boleto/Boleto.h"
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <span>
@@ -29,6 +31,48 @@ constexpr auto c400 = TQkLayoutRemessa::c400;
 constexpr auto c240 = TQkLayoutRemessa::c240;
 using OK = boleto::OccurrenceKind;
 
+// The places a bank's marked rows carry each setting in (code, convênio, transmission code, modalidade,
+// operação, posto), the fewest of them, 0 where none does: written from the bank's own layout.
+using Larguras = std::array<int, 6>;
+// Where the bank's barcode (its free field) carries the beneficiary's agency, account (with its digit
+// where the bank keys them together) and settings, from its barcode rule.
+struct LugaresNoCampoLivre {
+    int agencia = 0, conta = 0;
+    bool comDigito = false;
+    Larguras campos{};
+};
+
+// A species and the code a bank's detail writes for it.
+using EspecieCodigo = std::pair<const char*, const char*>;
+// The species a layout of the bank codes, from its layout: the record of a title (1, the CNAB 400
+// detail; 2, the segment P), the places of the code and each species with its code; none listed,
+// the layout carries no species. A layout the bank writes is listed (record not 0).
+struct EspeciesEsperadas {
+    int record = 0, from = 0, to = 0;
+    std::vector<EspecieCodigo> codigos{};
+};
+// The species lists several banks code alike, inline so that each card's copy is made after them.
+// the segment P's species of the FEBRABAN layout, which Bradesco and Caixa follow
+inline const std::vector<EspecieCodigo> kEspeciesFebraban240 = {
+    {"CH", "01"}, {"DM", "02"}, {"DMI", "03"}, {"DS", "04"}, {"DSI", "05"}, {"DR", "06"}, {"LC", "07"}, {"NCC", "08"},
+    {"NCE", "09"}, {"NCI", "10"}, {"NCR", "11"}, {"NP", "12"}, {"NPR", "13"}, {"TM", "14"}, {"TS", "15"}, {"NS", "16"},
+    {"RC", "17"}, {"FAT", "18"}, {"ND", "19"}, {"AP", "20"}, {"ME", "21"}, {"PC", "22"}, {"NF", "23"}, {"DD", "24"},
+    {"CPR", "25"}};
+// the base CNAB 400 detail's (148-149), which Bradesco and MoneyPlus write
+inline const std::vector<EspecieCodigo> kEspeciesBase400 = {
+    {"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"CS", "04"}, {"REC", "05"}, {"LC", "10"}, {"ND", "11"}, {"DS", "12"},
+    {"OU", "99"}};
+inline const std::vector<EspecieCodigo> kEspeciesSantander400 = {
+    {"DM", "01"}, {"DS", "06"}, {"NP", "02"}, {"RC", "05"}, {"NS", "03"}, {"LC", "07"}, {"BDP", "08"}, {"BCC", "19"}};
+inline const std::vector<EspecieCodigo> kEspeciesSantander240 = {
+    {"DM", "02"}, {"DS", "04"}, {"NP", "12"}, {"NR", "13"}, {"RC", "17"}, {"AP", "20"}, {"CH", "97"}, {"ND", "98"}};
+inline const std::vector<EspecieCodigo> kEspeciesUniprime = {
+    {"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"CS", "04"}, {"REC", "05"}, {"LC", "10"}, {"ND", "11"}, {"DS", "12"},
+    {"Outros", "99"}};
+inline const std::vector<EspecieCodigo> kEspeciesCresol400 = {
+    {"CH", "01"}, {"DM", "02"}, {"DS", "04"}, {"DR", "06"}, {"LC", "07"}, {"NP", "12"}, {"RC", "17"}, {"ND", "19"},
+    {"WR", "26"}, {"DE", "27"}, {"DAM", "28"}, {"DU", "29"}, {"EC", "30"}, {"OU", "99"}};
+
 struct BankCase {
     int numero;
     void (*configure)(TQkCedente&);
@@ -45,6 +89,15 @@ struct BankCase {
     qk::test::Cnab400Shape forma400{};
     // the refusal of a CNAB 240 file by a bank that writes none, where its layout words it its own way
     const char* recusa240 = nullptr;
+    // the bank number its files write, where not the card's (the files are another bank's)
+    int numeroDosArquivos = 0;
+    // the places its CNAB 240 and CNAB 400 records and its CNAB 400 return reader carry each setting in
+    Larguras lugares240{}, lugares400{}, lugaresRetorno400{};
+    LugaresNoCampoLivre campoLivre{};
+    // the species each layout it writes codes
+    EspeciesEsperadas especies400{}, especies240{};
+    // the settings whose maximum the bank keeps by hand, each for a place no marked row declares
+    std::vector<boleto::CampoBanco> maximosProprios{};
     // its folder of tests/boleto/banks, set from the list of cards
     const char* pasta = nullptr;
 };
@@ -58,6 +111,8 @@ std::span<const BankCard> Cards();
 
 // Every bank's case, in the order of the folders.
 std::span<const BankCase> Banks();
+// The card of the bank class a factory row builds, or none.
+const BankCase* CardOf(const boleto::BancoRow& row);
 const BankCase& BankOf(int numero);
 
 // The test beneficiaries of the banks that need more than qk::test::FillCedente.

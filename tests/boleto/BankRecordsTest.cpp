@@ -2143,115 +2143,17 @@ TEST(BankRules, TheWritersRefuseABeneficiarysFieldTheirRowsCannotCarryWhole) {
 // never reads. One it does not code is refused naming the title, and nothing is written; a layout that
 // carries no species offers none, and whatever the title holds stays out of its file.
 TEST(BankRules, EachSpeciesABankOffersIsWrittenAsItsCode) {
-    using P = std::pair<const char*, const char*>;
-    // the segment P's species of the FEBRABAN layout, which Bradesco and Caixa follow
-    const std::vector<P> febraban240 = {
-        {"CH", "01"}, {"DM", "02"}, {"DMI", "03"}, {"DS", "04"}, {"DSI", "05"}, {"DR", "06"}, {"LC", "07"},
-        {"NCC", "08"}, {"NCE", "09"}, {"NCI", "10"}, {"NCR", "11"}, {"NP", "12"}, {"NPR", "13"}, {"TM", "14"},
-        {"TS", "15"}, {"NS", "16"}, {"RC", "17"}, {"FAT", "18"}, {"ND", "19"}, {"AP", "20"}, {"ME", "21"},
-        {"PC", "22"}, {"NF", "23"}, {"DD", "24"}, {"CPR", "25"}};
-    // the base CNAB 400 detail's (148-149), which Bradesco and MoneyPlus write
-    const std::vector<P> base400 = {{"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"CS", "04"}, {"REC", "05"},
-                                    {"LC", "10"}, {"ND", "11"}, {"DS", "12"}, {"OU", "99"}};
-    const std::vector<P> santander400 = {{"DM", "01"}, {"DS", "06"}, {"NP", "02"}, {"RC", "05"},
-                                         {"NS", "03"}, {"LC", "07"}, {"BDP", "08"}, {"BCC", "19"}};
-    const std::vector<P> santander240 = {{"DM", "02"}, {"DS", "04"}, {"NP", "12"}, {"NR", "13"},
-                                         {"RC", "17"}, {"AP", "20"}, {"CH", "97"}, {"ND", "98"}};
-    const std::vector<P> uniprime = {{"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"CS", "04"}, {"REC", "05"},
-                                     {"LC", "10"}, {"ND", "11"}, {"DS", "12"}, {"Outros", "99"}};
-    const std::vector<P> cresol400 = {{"CH", "01"}, {"DM", "02"}, {"DS", "04"}, {"DR", "06"}, {"LC", "07"},
-                                      {"NP", "12"}, {"RC", "17"}, {"ND", "19"}, {"WR", "26"}, {"DE", "27"},
-                                      {"DAM", "28"}, {"DU", "29"}, {"EC", "30"}, {"OU", "99"}};
-    const struct {
+    struct Caso {
         int numero;
         TQkLayoutRemessa layout;
         int record, from, to;
-        std::vector<P> codigos;  // none: the layout carries no species
-    } cases[] = {
-        {1, c400, 1, 148, 149, {{"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"RC", "05"}, {"LC", "08"}, {"DS", "12"}, {"ND", "13"}}},
-        {1, c240, 2, 107, 108,
-         {{"CH", "01"}, {"DM", "02"}, {"DMI", "03"}, {"DS", "04"}, {"DSI", "05"}, {"DR", "06"}, {"LC", "07"}, {"NCC", "08"},
-          {"NCE", "09"}, {"NCI", "10"}, {"NCR", "11"}, {"NP", "12"}, {"NPR", "13"}, {"TM", "14"}, {"TS", "15"}, {"NS", "16"},
-          {"RC", "17"}, {"FAT", "18"}, {"ND", "19"}, {"AP", "20"}, {"ME", "21"}, {"PC", "22"}}},
-        {341, c400, 1, 148, 149,
-         {{"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"ME", "04"}, {"RC", "05"}, {"CT", "06"}, {"CS", "07"}, {"DS", "08"},
-          {"LC", "09"}, {"ND", "13"}, {"DD", "15"}, {"EC", "16"}, {"PS", "17"}}},
-        {341, c240, 2, 107, 108,
-         {{"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"ME", "04"}, {"RC", "05"}, {"CTR", "06"}, {"CSG", "07"}, {"DS", "08"},
-          {"LC", "09"}, {"ND", "13"}, {"DD", "15"}, {"EC", "16"}, {"CPS", "17"}, {"BDP", "18"}}},
-        {237, c400, 1, 148, 149, base400},
-        {237, c240, 2, 107, 108, febraban240},
-        {33, c400, 1, 148, 149, santander400},
-        {33, c240, 2, 107, 108, santander240},
-        {748, c400, 1, 149, 149,
-         {{"DMI", "A"}, {"DR", "B"}, {"NP", "C"}, {"NR", "D"}, {"NS", "E"}, {"RC", "G"}, {"LC", "H"}, {"ND", "I"}, {"DSI", "J"},
-          {"OS", "K"}}},
-        {748, c240, 2, 107, 108,
-         {{"DMI", "03"}, {"DSI", "05"}, {"DR", "06"}, {"LC", "07"}, {"NP", "12"}, {"NPR", "13"}, {"NS", "16"}, {"RC", "17"},
-          {"ND", "19"}, {"BP", "32"}}},
-        {756, c400, 1, 148, 149, {{"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"CS", "04"}, {"ND", "11"}, {"DS", "12"}}},
-        {756, c240, 2, 107, 108,
-         {{"CH", "01"}, {"DM", "02"}, {"DMI", "03"}, {"DS", "04"}, {"DSI", "05"}, {"DR", "06"}, {"LC", "07"}, {"NCC", "08"},
-          {"NCE", "09"}, {"NCI", "10"}, {"NCR", "11"}, {"NP", "12"}, {"NPR", "13"}, {"TM", "14"}, {"TS", "15"}, {"NS", "16"},
-          {"RC", "17"}, {"FAT", "18"}, {"ND", "19"}, {"AP", "20"}, {"ME", "21"}, {"PC", "22"}, {"NF", "23"}, {"DD", "24"},
-          {"BDP", "32"}}},
-        {104, c400, 1, 148, 149, {{"DM", "01"}, {"NP", "02"}, {"DS", "03"}, {"NS", "05"}, {"LC", "06"}, {"OU", "09"}}},
-        {104, c240, 2, 107, 108, febraban240},
-        {3, c240, 2, 107, 108, {{"DM", "02"}, {"RC", "17"}, {"NP", "12"}, {"NS", "16"}, {"ND", "19"}, {"DS", "04"}}},
-        {4, c400, 1, 148, 149, {{"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"CS", "04"}, {"ND", "11"}, {"DS", "12"}}},
-        // Banestes' CNAB 400 148-149 are who issues; its segment P numbers the FEBRABAN list up to DD
-        {21, c400, 1, 148, 149, {}},
-        {21, c240, 2, 107, 108, std::vector<P>(febraban240.begin(), febraban240.end() - 1)},
-        {25, c400, 1, 148, 149, {{"DM", "01"}, {"NP", "02"}, {"RC", "03"}, {"NS", "04"}, {"CH", "05"}}},
-        // Banrisul's CNAB 400 148-149 are the issuance code; its segment P writes 02, DM, for every title
-        {41, c400, 1, 148, 149, {}},
-        {41, c240, 2, 107, 108, {{"DM", "02"}}},
-        // Banese's CNAB 400 148-149 are the issue fields
-        {47, c400, 1, 148, 149, {}},
-        {47, c240, 2, 107, 108, febraban240},
-        {70, c400, 1, 145, 146, {{"DM", "21"}, {"NP", "22"}, {"RC", "25"}, {"DP", "31"}}},
-        // Inter writes 99 for its DM, the species its return reads every title as
-        {77, c400, 1, 148, 149, {{"DM", "99"}}},
-        {84, c400, 1, 148, 149, uniprime},
-        {85, c400, 1, 148, 149, {{"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"RC", "05"}, {"LC", "08"}, {"DS", "12"}, {"ND", "13"}}},
-        // Cecred's segment P writes 02 for DM and 04, DS, for any other
-        {85, c240, 2, 107, 108, {{"DM", "02"}, {"DS", "04"}}},
-        // Unicred RS and ES write no species in either layout
-        {91, c400, 1, 148, 149, {}},
-        {91, c240, 2, 107, 108, {}},
-        {97, c400, 1, 148, 149, febraban240},
-        {97, c240, 2, 107, 108, febraban240},
-        {99, c400, 1, 148, 149, uniprime},
-        {133, c400, 1, 148, 149, cresol400},
-        {133, c240, 2, 107, 108,
-         {{"CH", "01"}, {"DM", "02"}, {"DMI", "02"}, {"DS", "04"}, {"DSI", "04"}, {"DR", "06"}, {"LC", "07"}, {"NP", "12"},
-          {"RC", "17"}, {"ND", "19"}, {"BDP", "32"}}},
-        {136, c400, 1, 148, 149, {}},
-        {136, c240, 2, 107, 108, {}},
-        // BS2 writes 09 for every title, which its return reads as DM
-        {218, c400, 1, 148, 149, {{"DM", "09"}}},
-        {246, c400, 1, 148, 149, {{"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"RC", "05"}, {"DS", "06"}, {"LC", "07"}}},
-        // ABC's segment P writes 02 whatever the species
-        {246, c240, 2, 107, 108, {{"DM", "02"}}},
-        {274, c400, 1, 148, 149, base400},
-        {274, c240, 2, 107, 108, febraban240},
-        // Mercantil's detail writes 01 whatever the species
-        {389, c400, 1, 148, 149, {{"DM", "01"}}},
-        {399, c400, 1, 148, 149,
-         {{"DP", "01"}, {"NP", "02"}, {"NS", "03"}, {"RC", "05"}, {"DS", "10"}, {"SD", "08"}, {"CE", "09"}, {"PD", "98"}}},
-        {422, c400, 1, 148, 149, {{"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"RC", "05"}, {"DS", "09"}}},
-        {422, c240, 2, 107, 108, santander240},
-        {633, c400, 1, 148, 149, {{"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"CS", "04"}, {"ND", "11"}, {"DS", "12"}, {"OU", "99"}}},
-        {637, c400, 1, 148, 149, santander400},
-        {643, c400, 1, 148, 149,
-         {{"DM", "01"}, {"NP", "02"}, {"CH", "03"}, {"LC", "04"}, {"RE", "05"}, {"AS", "08"}, {"DS", "12"}, {"CD", "31"},
-          {"OU", "99"}}},
-        {707, c400, 1, 148, 149, {{"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"RC", "05"}, {"DS", "09"}}},
-        // Citibank's segment P codes its duplicatas as 03
-        {745, c240, 2, 107, 108, {{"DM", "03"}, {"DMI", "03"}}},
-        {kCresolSCRS, c400, 1, 148, 149, cresol400},
+        const std::vector<EspecieCodigo>& codigos;
     };
-    // every bank the screens offer, in each layout it writes, is in the table
+    std::vector<Caso> cases;
+    for (const BankCase& bank : Banks())
+        for (const auto& [layout, e] : {std::pair{c400, &bank.especies400}, std::pair{c240, &bank.especies240}})
+            if (e->record != 0) cases.push_back({bank.numero, layout, e->record, e->from, e->to, e->codigos});
+    // every bank the screens offer, in each layout it writes, has its species in its card
     for (const BancoOferecido& o : BancosOferecidos())
         for (const auto& [escreve, layout] : {std::pair{o.row->remessa400, c400}, std::pair{o.row->remessa240, c240}}) {
             const bool listed = std::ranges::any_of(cases, [&](const auto& c) {

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <map>
@@ -124,78 +125,26 @@ TEST(BanksTable, TheBankTestsRunOverEveryBankTheFactoryBuildsInItsLayouts) {
     EXPECT_EQ(feitas.size(), casos.size());
 }
 
-// The number each layout's files write: the row's, and for the rows no number chooses or
-// whose files are another bank's, that bank's.
+// The number each layout's files write: the row's, and for the rows no number chooses or whose files
+// are another bank's, that bank's (its card's); a row no class builds writes none.
 TEST(BanksTable, EachLayoutWritesItsBanksNumber) {
-    using T = TQkTipoCobranca;
-    const std::map<T, int> esperado{
-        {T::cobBancoDoBrasil, 1}, {T::cobBancoDoBrasilWS, 1}, {T::cobBancoDoBrasilAPI, 1},
-        {T::cobBancoDaAmazonia, 3}, {T::cobBancoDoNordeste, 4}, {T::cobBanestes, 21}, {T::cobBancoAlfa, 25},
-        {T::cobSantander, 33}, {T::cobBancoSofisaSantander, 33}, {T::cobBanrisul, 41}, {T::cobBanese, 47},
-        {T::cobBRB, 70}, {T::cobBancoInter, 77}, {T::cobUniprimeNortePR, 84}, {T::cobBancoCECRED, 85},
-        {T::cobUnicredRS, 91}, {T::cobCrediSIS, 97}, {T::cobUniprime, 99}, {T::cobCaixaEconomica, 104},
-        {T::cobCaixaSicob, 0}, {T::cobBancoCresol, 133}, {T::cobUnicredES, 136}, {T::cobBS2, 218},
-        {T::cobBradesco, 237}, {T::cobBancoCresolSCRS, 237}, {T::cobBancoABCBrasil, 246}, {T::cobMoneyPlus, 274},
-        {T::cobBancoC6, 336}, {T::cobItau, 341}, {T::cobBancoMercantil, 389}, {T::cobHSBC, 399},
-        {T::cobBancoSafra, 422}, {T::cobBancoRendimento, 633}, {T::cobBancoPine, 643}, {T::cobDaycoval, 707},
-        {T::cobCitiBank, 745}, {T::cobSicred, 748}, {T::cobBancoob, 756}};
-    EXPECT_EQ(esperado.size(), BancosRegistrados().size());
     for (const BancoRow* row : BancosRegistrados()) {
         TQkBoleto boleto;
         boleto.Banco().SetTipoCobranca(row->tipo);
-        ASSERT_TRUE(esperado.contains(row->tipo)) << static_cast<int>(row->tipo);
-        EXPECT_EQ(boleto.Banco().Numero(), esperado.at(row->tipo)) << static_cast<int>(row->tipo);
+        const qk::test::banks::BankCase* card = qk::test::banks::CardOf(*row);
+        const int esperado = !card ? 0 : card->numeroDosArquivos ? card->numeroDosArquivos : card->numero;
+        EXPECT_EQ(boleto.Banco().Numero(), esperado) << static_cast<int>(row->tipo) << " " << (card ? card->pasta : "");
     }
 }
 
 } // namespace
 
-// The fewest places each layout's records carry each setting in, from the banks' layouts (code,
-// convênio, transmission code, modalidade, operação, posto), which the check reads from the rows
-// that carry them, and those where a CNAB 400 return reader compares one with the beneficiary's: a
-// row that loses its mark, or a width that changes, fails here. A bank not listed carries none in
-// marked rows.
+// The fewest places each layout's records carry each setting in (code, convênio, transmission code,
+// modalidade, operação, posto), which the check reads from the rows that carry them, and those where a
+// CNAB 400 return reader compares one with the beneficiary's, as each bank's card writes them from its
+// layouts: a row that loses its mark, or a width that changes, fails here.
 TEST(BanksTable, TheCheckReadsEachSettingsPlacesFromTheRowsThatCarryIt) {
-    using Larguras = std::array<int, 6>;
-    struct Esperado {
-        Larguras c240{}, c400{}, retorno400{};
-    };
-    const std::map<std::string, Esperado> esperado = {
-        {"ABC Brasil", {{0, 20, 0, 3, 0, 0}, {0, 0, 20, 0, 0, 0}}},
-        {"BRB", {{}, {0, 4, 0, 1, 0, 0}}},
-        {"Banco Alfa", {{}, {20, 0, 0, 0, 10, 0}}},
-        {"Banco Mercantil do Brasil", {{}, {9, 0, 0, 0, 0, 0}}},
-        {"Banco Rendimento", {{}, {14, 0, 0, 0, 0, 0}}},
-        {"Banco da Amazônia", {{0, 20, 0, 0, 0, 0}}},
-        {"Banco do Brasil", {{0, 9, 0, 3, 0, 0}, {0, 7, 0, 3, 0, 0}}},
-        {"Banese", {{0, 20, 0, 0, 0, 0}}},
-        // the CNAB 400 agency-and-code number: the code in its places after the agency's four
-        {"Banrisul", {{0, 13, 0, 0, 0, 0}, {9, 0, 0, 0, 0, 0}}},
-        {"Bradesco", {{0, 20, 0, 0, 0, 0}, {20, 0, 0, 0, 0, 0}}},
-        {"Bradesco MoneyPlus", {{0, 20, 0, 0, 0, 0}, {20, 0, 0, 0, 0, 0}}},
-        {"C6 Bank", {{}, {12, 0, 0, 0, 0, 0}}},
-        // the CNAB 400 detail's six after the agency; the CNAB 240 batch header's six only where the code fits
-        {"Caixa Econômica Federal", {{7, 0, 0, 0, 0, 0}, {6, 0, 0, 0, 0, 0}}},
-        {"Cecred", {{0, 20, 0, 0, 0, 0}, {0, 7, 0, 3, 0, 0}}},
-        {"Citibank", {{20, 0, 0, 0, 0, 0}}},
-        {"CrediSIS", {{0, 20, 0, 0, 0, 0}, {0, 7, 0, 3, 0, 0}}},
-        {"Cresol", {{0, 20, 0, 0, 0, 0}, {0, 20, 0, 0, 0, 0}}},
-        {"Cresol SC/RS", {{}, {0, 20, 0, 0, 0, 0}}},
-        {"Daycoval", {{}, {20, 0, 0, 0, 0, 0}}},
-        {"Pine", {{}, {20, 0, 0, 0, 0, 0}}},
-        // its CNAB 400 return's header (27-40) names the beneficiary by the code its remittance does not write
-        {"Safra", {{20, 0, 0, 0, 0, 0}, {}, {14, 0, 0, 0, 0, 0}}},
-        {"Santander", {{0, 0, 15, 0, 0, 0}, {0, 0, 20, 0, 0, 0}}},
-        {"Sicredi", {{}, {5, 0, 0, 0, 0, 0}}},
-        {"Sicoob", {{0, 20, 0, 2, 10, 0}, {9, 0, 0, 2, 0, 0}}},
-        {"Sofisa", {{0, 0, 15, 0, 0, 0}, {0, 0, 20, 0, 0, 0}}},
-        // its CNAB 400 return's header (108-121) carries fewer places than the remittance's (27-46)
-        {"Unicred ES", {{14, 0, 0, 0, 0, 0}, {20, 0, 0, 0, 0, 0}, {14, 0, 0, 0, 0, 0}}},
-        // the CNAB 240 headers' account block carries its code
-        {"Unicred RS", {{14, 20, 0, 0, 0, 0}, {20, 0, 0, 0, 0, 0}}},
-        {"Uniprime", {{}, {20, 0, 0, 0, 0, 0}}},
-        {"Uniprime Norte do Paraná", {{}, {20, 0, 0, 0, 0, 0}}},
-    };
+    using qk::test::banks::Larguras;
     auto larguras = [](const LargurasNosRegistros& l) {
         Larguras a{};
         for (int c = 0; c < 6; ++c) a[static_cast<size_t>(c)] = l.DoCampo(static_cast<CampoBanco>(c));
@@ -203,28 +152,20 @@ TEST(BanksTable, TheCheckReadsEachSettingsPlacesFromTheRowsThatCarryIt) {
     };
     for (const BancoRow* row : BancosRegistrados()) {
         if (!row->make) continue;
-        const auto it = esperado.find(row->nomeNaTela);
-        const Esperado e = it == esperado.end() ? Esperado{} : it->second;
-        EXPECT_EQ(larguras(row->make->registros240), e.c240) << row->nomeNaTela << ", CNAB 240";
-        EXPECT_EQ(larguras(row->make->tabela400 ? row->make->tabela400->larguras : LargurasNosRegistros{}), e.c400)
-            << row->nomeNaTela << ", CNAB 400";
-        EXPECT_EQ(larguras(row->make->retorno400), e.retorno400) << row->nomeNaTela << ", CNAB 400 return";
+        const qk::test::banks::BankCase* card = qk::test::banks::CardOf(*row);
+        ASSERT_NE(card, nullptr) << row->nomeNaTela << " has no card";
+        EXPECT_EQ(larguras(row->make->registros240), card->lugares240) << card->pasta << ", CNAB 240";
+        EXPECT_EQ(larguras(row->make->tabela400 ? row->make->tabela400->larguras : LargurasNosRegistros{}),
+                  card->lugares400)
+            << card->pasta << ", CNAB 400";
+        EXPECT_EQ(larguras(row->make->retorno400), card->lugaresRetorno400) << card->pasta << ", CNAB 400 return";
     }
 }
 
 // A need's maximum is the bank's own limit, never a row's width written a second time: where a marked
 // row carries the setting, the check reads it from there. The maxima a bank keeps by hand, each for
-// a place no marked row declares, are listed here.
+// a place no marked row declares, are its card's.
 TEST(BanksTable, ANeedsMaximumIsNoWidthOfTheRowsThatCarryIt) {
-    const std::set<std::pair<std::string, CampoBanco>> mantidos = {
-        // its barcode carries seven, inside the nosso número of the form a seven-digit convênio
-        // writes, in no marked row; its CNAB 240 headers would take nine
-        {"Banco do Brasil", CampoBanco::Convenio},
-        // exactly as many as the contract says: a shorter one is refused in the same words
-        {"BRB", CampoBanco::Convenio},
-        {"Banrisul", CampoBanco::CodigoCedente},
-        {"Caixa Econômica Federal", CampoBanco::CodigoCedente},
-    };
     for (const BancoRow* row : BancosRegistrados()) {
         if (!row->make) continue;
         const FabricaDoLayout& f = *row->make;
@@ -233,7 +174,10 @@ TEST(BanksTable, ANeedsMaximumIsNoWidthOfTheRowsThatCarryIt) {
                                                  &f.retorno400,    &f.campoLivre,
                                                  &f.campoLivreConvenioCurto, &f.boleto};
         for (const NecessidadeBanco& n : row->necessidades) {
-            if (n.maximo == NecessidadeBanco{}.maximo || mantidos.contains({row->nomeNaTela, n.campo})) continue;
+            const qk::test::banks::BankCase* card = qk::test::banks::CardOf(*row);
+            if (n.maximo == NecessidadeBanco{}.maximo ||
+                (card && std::ranges::find(card->maximosProprios, n.campo) != card->maximosProprios.end()))
+                continue;
             for (const LargurasNosRegistros* l : lugares)
                 EXPECT_NE(l->DoCampo(n.campo), n.maximo)
                     << row->nomeNaTela << ": " << n.rotulo << " keeps the width of a row that carries it";
@@ -525,7 +469,7 @@ TEST(BanksTable, TheMessageRecordsSevenPlacesLimitTheAccountOfEveryBankThatWrite
 
 // The places each bank's barcode carries the beneficiary's agency, account (with its digit where the
 // bank keys them together) and settings in, which the check takes from its free field's rows: the
-// bank's own barcode rule, written here; Banco do Brasil's account only for a convênio of under seven
+// bank's own barcode rule, written in its card; Banco do Brasil's account only for a convênio of under seven
 // digits, Caixa's agency only on the printed boleto, Banco da Amazônia's convênio only outside carteira 001.
 TEST(BanksTable, TheCheckReadsTheBarcodesPlacesFromTheFreeFieldsRows) {
     struct Esperado {
@@ -533,43 +477,6 @@ TEST(BanksTable, TheCheckReadsTheBarcodesPlacesFromTheFreeFieldsRows) {
         bool comDigito = false;
         std::array<int, 6> campos{}; // code, convênio, transmission code, modalidade, operação, posto
         bool operator==(const Esperado&) const = default;
-    };
-    const std::map<std::string, Esperado> esperado = {
-        {"ABC Brasil", {4, 0, false, {0, 0, 0, 3, 7, 0}}},
-        {"BRB", {3, 6, false, {0, 0, 0, 1, 0, 0}}},
-        {"Banco Alfa", {4, 7, true}},
-        {"Banco BS2", {0, 0, false, {10, 0, 0, 0, 0, 0}}},
-        {"Banco Inter", {0, 0, false, {7, 0, 0, 0, 0, 0}}},
-        {"Banco Mercantil do Brasil", {0, 0, false, {9, 0, 0, 0, 0, 0}}},
-        {"Banco Rendimento", {4, 7}},
-        // carteira 001's form carries the agency; the convênio of the others' is read for those carteiras
-        {"Banco da Amazônia", {3, 0}},
-        {"Banco do Nordeste", {4, 7}},
-        {"Banese", {2, 8}},
-        {"Banestes", {0, 11, false, {0, 0, 0, 1, 0, 0}}},
-        {"Banrisul", {4, 0}},
-        {"Bradesco MoneyPlus", {4, 7}},
-        {"Bradesco", {4, 7}},
-        {"C6 Bank", {4, 7}},
-        {"Caixa Econômica Federal", {0, 0, false, {6, 0, 0, 0, 0, 0}}},
-        {"Cecred", {0, 8, true, {0, 6, 0, 0, 0, 0}}},
-        {"Citibank", {0, 9, true}},
-        {"CrediSIS", {4, 0, false, {0, 6, 0, 0, 0, 0}}},
-        {"Cresol SC/RS", {4, 7}},
-        {"Cresol", {4, 7}},
-        {"Daycoval", {0, 0, false, {0, 0, 0, 0, 7, 0}}},
-        {"HSBC", {4, 5, false, {7, 5, 0, 0, 0, 0}}},
-        {"Itaú", {4, 5}},
-        {"Pine", {4, 0, false, {0, 0, 0, 0, 7, 0}}},
-        {"Safra", {5, 8}},
-        {"Santander", {0, 0, false, {7, 0, 0, 3, 0, 0}}},
-        {"Sicoob", {4, 0, false, {7, 0, 0, 2, 0, 0}}},
-        {"Sicredi", {4, 0, false, {5, 0, 0, 0, 0, 2}}},
-        {"Sofisa", {0, 0, false, {7, 0, 0, 3, 0, 0}}},
-        {"Unicred ES", {4, 10, true}},
-        {"Unicred RS", {4, 10, true}},
-        {"Uniprime Norte do Paraná", {4, 7}},
-        {"Uniprime", {4, 7}},
     };
     const auto lido = [](const LargurasNosRegistros& l) {
         Esperado e{l.agencia, l.conta, l.contaComDigito};
@@ -583,9 +490,10 @@ TEST(BanksTable, TheCheckReadsTheBarcodesPlacesFromTheFreeFieldsRows) {
     };
     for (const BancoRow* row : BancosRegistrados()) {
         if (!row->make) continue;
-        const auto it = esperado.find(row->nomeNaTela);
-        const Esperado e = it == esperado.end() ? Esperado{} : it->second;
-        EXPECT_EQ(texto(lido(row->make->campoLivre)), texto(e)) << row->nomeNaTela;
+        const qk::test::banks::BankCase* card = qk::test::banks::CardOf(*row);
+        ASSERT_NE(card, nullptr) << row->nomeNaTela << " has no card";
+        const auto& l = card->campoLivre;
+        EXPECT_EQ(texto(lido(row->make->campoLivre)), texto({l.agencia, l.conta, l.comDigito, l.campos})) << card->pasta;
     }
     const BancoRow& brasil = *BancoRowOfNumber(1);
     EXPECT_EQ(texto(lido(brasil.make->campoLivreConvenioCurto)), texto({4, 8}));

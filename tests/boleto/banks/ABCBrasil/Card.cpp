@@ -14,7 +14,20 @@ void ABCCedente(TQkCedente& c) {
     c.Operacao = "1234567";
 }
 
-extern const BankCase kCardABCBrasil{246, &ABCCedente, "101", true, true, false, true, nullptr,
-    [](const std::string& f, bool) { return f + " não é um arquivo de retorno do banco\r\nBanco ABC Brasil"; }};
+extern const BankCase kCardABCBrasil{
+    .numero = 246,
+    .configure = &ABCCedente,
+    .carteira = "101",
+    .remessa400 = true, .remessa240 = true, .retorno400 = false, .retorno240 = true,
+    .outroBanco = [](const std::string& f, bool) {
+        return f + " não é um arquivo de retorno do banco\r\nBanco ABC Brasil";
+    },
+    .lugares240 = {0, 20, 0, 3, 0, 0},
+    .lugares400 = {0, 0, 20, 0, 0, 0},
+    .campoLivre = {4, 0, false, {0, 0, 0, 3, 7, 0}},
+    .especies400 = {1, 148, 149, {{"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"RC", "05"}, {"DS", "06"}, {"LC", "07"}}},
+    // ABC's segment P writes 02 whatever the species
+    .especies240 = {2, 107, 108, {{"DM", "02"}}},
+};
 
 } // namespace qk::test::banks

@@ -5,6 +5,14 @@
 
 namespace qk::test::banks {
 
-extern const BankCase kCardAlfa{25, &qk::test::FillCedente, "9", true, false, true, true};
+extern const BankCase kCardAlfa{
+    .numero = 25,
+    .configure = &qk::test::FillCedente,
+    .carteira = "9",
+    .remessa400 = true, .remessa240 = false, .retorno400 = true, .retorno240 = true,
+    .lugares400 = {20, 0, 0, 0, 10, 0},
+    .campoLivre = {4, 7, true},
+    .especies400 = {1, 148, 149, {{"DM", "01"}, {"NP", "02"}, {"RC", "03"}, {"NS", "04"}, {"CH", "05"}}},
+};
 
 } // namespace qk::test::banks

@@ -11,6 +11,15 @@ void FillCedenteAmazonia(TQkCedente& c) {
     c.Convenio = "1234";
 }
 
-extern const BankCase kCardAmazonia{3, &FillCedenteAmazonia, "2", false, true, true, true};
+extern const BankCase kCardAmazonia{
+    .numero = 3,
+    .configure = &FillCedenteAmazonia,
+    .carteira = "2",
+    .remessa400 = false, .remessa240 = true, .retorno400 = true, .retorno240 = true,
+    .lugares240 = {0, 20, 0, 0, 0, 0},
+    // carteira 001's form carries the agency; the convênio of the others' is read for those carteiras
+    .campoLivre = {3, 0},
+    .especies240 = {2, 107, 108, {{"DM", "02"}, {"RC", "17"}, {"NP", "12"}, {"NS", "16"}, {"ND", "19"}, {"DS", "04"}}},
+};
 
 } // namespace qk::test::banks

@@ -12,8 +12,18 @@ void BrbCedente(TQkCedente& c) {
 }
 
 // BRB: a header of 39 bytes and details without sequence numbers
-extern const BankCase kCardBRB{70, &BrbCedente, "1", true, false, true, false, nullptr,
-    [](const std::string& f, bool) { return f + " não é um arquivo de retorno do BRB"; }, nullptr,
-    {39, "DCB001075", false}};
+extern const BankCase kCardBRB{
+    .numero = 70,
+    .configure = &BrbCedente,
+    .carteira = "1",
+    .remessa400 = true, .remessa240 = false, .retorno400 = true, .retorno240 = false,
+    .outroBanco = [](const std::string& f, bool) { return f + " não é um arquivo de retorno do BRB"; },
+    .forma400 = {39, "DCB001075", false},
+    .lugares400 = {0, 4, 0, 1, 0, 0},
+    .campoLivre = {3, 6, false, {0, 0, 0, 1, 0, 0}},
+    .especies400 = {1, 145, 146, {{"DM", "21"}, {"NP", "22"}, {"RC", "25"}, {"DP", "31"}}},
+    // exactly as many as the contract says: a shorter one is refused in the same words
+    .maximosProprios = {boleto::CampoBanco::Convenio},
+};
 
 } // namespace qk::test::banks

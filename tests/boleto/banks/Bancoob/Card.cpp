@@ -12,7 +12,20 @@ void SicoobCedente(TQkCedente& c) {
     c.Modalidade = "01";
 }
 
-extern const BankCase kCardBancoob{756, &SicoobCedente, "1", true, true, true, true, nullptr,
-    [](const std::string& f, bool) { return f + " não é um arquivo de retorno do SICOOB"; }};
+extern const BankCase kCardBancoob{
+    .numero = 756,
+    .configure = &SicoobCedente,
+    .carteira = "1",
+    .remessa400 = true, .remessa240 = true, .retorno400 = true, .retorno240 = true,
+    .outroBanco = [](const std::string& f, bool) { return f + " não é um arquivo de retorno do SICOOB"; },
+    .lugares240 = {0, 20, 0, 2, 10, 0},
+    .lugares400 = {9, 0, 0, 2, 0, 0},
+    .campoLivre = {4, 0, false, {7, 0, 0, 2, 0, 0}},
+    .especies400 = {1, 148, 149, {{"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"CS", "04"}, {"ND", "11"}, {"DS", "12"}}},
+    .especies240 = {2, 107, 108, {{"CH", "01"}, {"DM", "02"}, {"DMI", "03"}, {"DS", "04"}, {"DSI", "05"}, {"DR", "06"},
+        {"LC", "07"}, {"NCC", "08"}, {"NCE", "09"}, {"NCI", "10"}, {"NCR", "11"}, {"NP", "12"}, {"NPR", "13"},
+        {"TM", "14"}, {"TS", "15"}, {"NS", "16"}, {"RC", "17"}, {"FAT", "18"}, {"ND", "19"}, {"AP", "20"}, {"ME", "21"},
+        {"PC", "22"}, {"NF", "23"}, {"DD", "24"}, {"BDP", "32"}}},
+};
 
 } // namespace qk::test::banks

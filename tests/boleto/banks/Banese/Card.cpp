@@ -16,6 +16,16 @@ void BaneseCedente240(TQkCedente& c) {
     c.Convenio = "1234567";
 }
 
-extern const BankCase kCardBanese{47, &BaneseCedente240, "1", true, true, true, true};
+extern const BankCase kCardBanese{
+    .numero = 47,
+    .configure = &BaneseCedente240,
+    .carteira = "1",
+    .remessa400 = true, .remessa240 = true, .retorno400 = true, .retorno240 = true,
+    .lugares240 = {0, 20, 0, 0, 0, 0},
+    .campoLivre = {2, 8},
+    // Banese's CNAB 400 148-149 are the issue fields
+    .especies400 = {1, 148, 149, {}},
+    .especies240 = {2, 107, 108, kEspeciesFebraban240},
+};
 
 } // namespace qk::test::banks

@@ -5,6 +5,16 @@
 
 namespace qk::test::banks {
 
-extern const BankCase kCardBanestes{21, &qk::test::FillCedente, "2", true, true, true, true};
+extern const BankCase kCardBanestes{
+    .numero = 21,
+    .configure = &qk::test::FillCedente,
+    .carteira = "2",
+    .remessa400 = true, .remessa240 = true, .retorno400 = true, .retorno240 = true,
+    .campoLivre = {0, 11, false, {0, 0, 0, 1, 0, 0}},
+    // Banestes' CNAB 400 148-149 are who issues; its segment P numbers the FEBRABAN list up to DD
+    .especies400 = {1, 148, 149, {}},
+    .especies240 = {2, 107, 108,
+                    std::vector<EspecieCodigo>(kEspeciesFebraban240.begin(), kEspeciesFebraban240.end() - 1)},
+};
 
 } // namespace qk::test::banks

@@ -5,7 +5,23 @@
 
 namespace qk::test::banks {
 
-extern const BankCase kCardBanrisul{41, &ConvenioCedente240, "1", true, true, true, true, nullptr,
-    [](const std::string& f, bool) { return "\"" + f + "\" não é um arquivo de retorno do(a) BANRISUL"; }};
+extern const BankCase kCardBanrisul{
+    .numero = 41,
+    .configure = &ConvenioCedente240,
+    .carteira = "1",
+    .remessa400 = true, .remessa240 = true, .retorno400 = true, .retorno240 = true,
+    .outroBanco = [](const std::string& f, bool) {
+        return "\"" + f + "\" não é um arquivo de retorno do(a) BANRISUL";
+    },
+    // the CNAB 400 agency-and-code number: the code in its places after the agency's four
+    .lugares240 = {0, 13, 0, 0, 0, 0},
+    .lugares400 = {9, 0, 0, 0, 0, 0},
+    .campoLivre = {4, 0},
+    // Banrisul's CNAB 400 148-149 are the issuance code; its segment P writes 02, DM, for every title
+    .especies400 = {1, 148, 149, {}},
+    .especies240 = {2, 107, 108, {{"DM", "02"}}},
+    // exactly as many as the contract says: a shorter one is refused in the same words
+    .maximosProprios = {boleto::CampoBanco::CodigoCedente},
+};
 
 } // namespace qk::test::banks

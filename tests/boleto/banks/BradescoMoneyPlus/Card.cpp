@@ -5,6 +5,16 @@
 
 namespace qk::test::banks {
 
-extern const BankCase kCardBradescoMoneyPlus{274, &qk::test::FillCedente, "9", true, true, true, true};
+extern const BankCase kCardBradescoMoneyPlus{
+    .numero = 274,
+    .configure = &qk::test::FillCedente,
+    .carteira = "9",
+    .remessa400 = true, .remessa240 = true, .retorno400 = true, .retorno240 = true,
+    .lugares240 = {0, 20, 0, 0, 0, 0},
+    .lugares400 = {20, 0, 0, 0, 0, 0},
+    .campoLivre = {4, 7},
+    .especies400 = {1, 148, 149, kEspeciesBase400},
+    .especies240 = {2, 107, 108, kEspeciesFebraban240},
+};
 
 } // namespace qk::test::banks

@@ -6,7 +6,14 @@
 namespace qk::test::banks {
 
 // C6: its nosso número fills ten of its row's eleven, so no boleto of it is printed or sent yet
-extern const BankCase kCardC6{336, &qk::test::FillCedente, "9", true, false, true, true, nullptr, nullptr,
-    "O campo nosso numero do registro campo livre deve ter 11 dígitos"};
+extern const BankCase kCardC6{
+    .numero = 336,
+    .configure = &qk::test::FillCedente,
+    .carteira = "9",
+    .remessa400 = true, .remessa240 = false, .retorno400 = true, .retorno240 = true,
+    .semCodigoBarras = "O campo nosso numero do registro campo livre deve ter 11 dígitos",
+    .lugares400 = {12, 0, 0, 0, 0, 0},
+    .campoLivre = {4, 7},
+};
 
 } // namespace qk::test::banks

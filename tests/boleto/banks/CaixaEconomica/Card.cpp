@@ -11,6 +11,19 @@ void CaixaCedente(TQkCedente& c) {
     c.CodigoCedente = "123456";
 }
 
-extern const BankCase kCardCaixaEconomica{104, &CaixaCedente, "RG", true, true, true, true};
+extern const BankCase kCardCaixaEconomica{
+    .numero = 104,
+    .configure = &CaixaCedente,
+    .carteira = "RG",
+    .remessa400 = true, .remessa240 = true, .retorno400 = true, .retorno240 = true,
+    // the CNAB 400 detail's six after the agency; the CNAB 240 batch header's six only where the code fits
+    .lugares240 = {7, 0, 0, 0, 0, 0},
+    .lugares400 = {6, 0, 0, 0, 0, 0},
+    .campoLivre = {0, 0, false, {6, 0, 0, 0, 0, 0}},
+    .especies400 = {1, 148, 149, {{"DM", "01"}, {"NP", "02"}, {"DS", "03"}, {"NS", "05"}, {"LC", "06"}, {"OU", "09"}}},
+    .especies240 = {2, 107, 108, kEspeciesFebraban240},
+    // exactly as many as the contract says: a shorter one is refused in the same words
+    .maximosProprios = {boleto::CampoBanco::CodigoCedente},
+};
 
 } // namespace qk::test::banks

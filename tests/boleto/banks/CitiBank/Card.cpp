@@ -5,6 +5,15 @@
 
 namespace qk::test::banks {
 
-extern const BankCase kCardCitiBank{745, &qk::test::FillCedente, "1", false, true, true, true};
+extern const BankCase kCardCitiBank{
+    .numero = 745,
+    .configure = &qk::test::FillCedente,
+    .carteira = "1",
+    .remessa400 = false, .remessa240 = true, .retorno400 = true, .retorno240 = true,
+    .lugares240 = {20, 0, 0, 0, 0, 0},
+    .campoLivre = {0, 9, true},
+    // Citibank's segment P codes its duplicatas as 03
+    .especies240 = {2, 107, 108, {{"DM", "03"}, {"DMI", "03"}}},
+};
 
 } // namespace qk::test::banks

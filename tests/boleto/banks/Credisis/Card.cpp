@@ -11,7 +11,17 @@ void CredisisCedente(TQkCedente& c) {
     c.Modalidade = "1";
 }
 
-extern const BankCase kCardCredisis{97, &CredisisCedente, "17", true, true, true, true, nullptr,
-    [](const std::string& f, bool) { return f + " não é um arquivo de retorno do CrediSIS"; }};
+extern const BankCase kCardCredisis{
+    .numero = 97,
+    .configure = &CredisisCedente,
+    .carteira = "17",
+    .remessa400 = true, .remessa240 = true, .retorno400 = true, .retorno240 = true,
+    .outroBanco = [](const std::string& f, bool) { return f + " não é um arquivo de retorno do CrediSIS"; },
+    .lugares240 = {0, 20, 0, 0, 0, 0},
+    .lugares400 = {0, 7, 0, 3, 0, 0},
+    .campoLivre = {4, 0, false, {0, 6, 0, 0, 0, 0}},
+    .especies400 = {1, 148, 149, kEspeciesFebraban240},
+    .especies240 = {2, 107, 108, kEspeciesFebraban240},
+};
 
 } // namespace qk::test::banks

@@ -11,6 +11,15 @@ void CresolSCRSCedente(TQkCedente& c) {
     c.Convenio = "12345";
 }
 
-extern const BankCase kCardCresolSCRS{kCresolSCRS, &CresolSCRSCedente, "9", true, false, true, true};
+extern const BankCase kCardCresolSCRS{
+    .numero = kCresolSCRS,
+    .configure = &CresolSCRSCedente,
+    .carteira = "9",
+    .remessa400 = true, .remessa240 = false, .retorno400 = true, .retorno240 = true,
+    .numeroDosArquivos = 237,
+    .lugares400 = {0, 20, 0, 0, 0, 0},
+    .campoLivre = {4, 7},
+    .especies400 = {1, 148, 149, kEspeciesCresol400},
+};
 
 } // namespace qk::test::banks

@@ -11,6 +11,14 @@ void DaycovalCedente(TQkCedente& c) {
     c.Operacao = "1234567";
 }
 
-extern const BankCase kCardDaycoval{707, &DaycovalCedente, "121", true, false, true, false};
+extern const BankCase kCardDaycoval{
+    .numero = 707,
+    .configure = &DaycovalCedente,
+    .carteira = "121",
+    .remessa400 = true, .remessa240 = false, .retorno400 = true, .retorno240 = false,
+    .lugares400 = {20, 0, 0, 0, 0, 0},
+    .campoLivre = {0, 0, false, {0, 0, 0, 0, 7, 0}},
+    .especies400 = {1, 148, 149, {{"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"RC", "05"}, {"DS", "09"}}},
+};
 
 } // namespace qk::test::banks

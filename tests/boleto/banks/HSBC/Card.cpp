@@ -15,7 +15,16 @@ void HsbcCedente(TQkCedente& c) {
 // HSBC codes no DM: its duplicata is DP.
 void HsbcTitulo(TQkTitulo& t) { t.EspecieDoc = "DP"; }
 
-extern const BankCase kCardHSBC{399, &HsbcCedente, "CSB", true, false, true, true, &HsbcTitulo,
-    [](const std::string& f, bool) { return f + " não é um arquivo de retorno do HSBC"; }};
+extern const BankCase kCardHSBC{
+    .numero = 399,
+    .configure = &HsbcCedente,
+    .carteira = "CSB",
+    .remessa400 = true, .remessa240 = false, .retorno400 = true, .retorno240 = true,
+    .prepare = &HsbcTitulo,
+    .outroBanco = [](const std::string& f, bool) { return f + " não é um arquivo de retorno do HSBC"; },
+    .campoLivre = {4, 5, false, {7, 5, 0, 0, 0, 0}},
+    .especies400 = {1, 148, 149, {{"DP", "01"}, {"NP", "02"}, {"NS", "03"}, {"RC", "05"}, {"DS", "10"}, {"SD", "08"},
+        {"CE", "09"}, {"PD", "98"}}},
+};
 
 } // namespace qk::test::banks

@@ -12,8 +12,16 @@ void InterCedente(TQkCedente& c) {
 }
 
 // its layout takes no CNAB 240 file
-extern const BankCase kCardInter{77, &InterCedente, "112", true, false, true, false, nullptr,
-    [](const std::string& f, bool) { return f + " não é um arquivo de retorno do INTER"; },
-    nullptr, {}, "Não permitido para o layout deste banco."};
+extern const BankCase kCardInter{
+    .numero = 77,
+    .configure = &InterCedente,
+    .carteira = "112",
+    .remessa400 = true, .remessa240 = false, .retorno400 = true, .retorno240 = false,
+    .outroBanco = [](const std::string& f, bool) { return f + " não é um arquivo de retorno do INTER"; },
+    .recusa240 = "Não permitido para o layout deste banco.",
+    .campoLivre = {0, 0, false, {7, 0, 0, 0, 0, 0}},
+    // Inter writes 99 for its DM, the species its return reads every title as
+    .especies400 = {1, 148, 149, {{"DM", "99"}}},
+};
 
 } // namespace qk::test::banks

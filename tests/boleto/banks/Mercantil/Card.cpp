@@ -5,6 +5,15 @@
 
 namespace qk::test::banks {
 
-extern const BankCase kCardMercantil{389, &qk::test::FillCedente, "9", true, false, true, true};
+extern const BankCase kCardMercantil{
+    .numero = 389,
+    .configure = &qk::test::FillCedente,
+    .carteira = "9",
+    .remessa400 = true, .remessa240 = false, .retorno400 = true, .retorno240 = true,
+    .lugares400 = {9, 0, 0, 0, 0, 0},
+    .campoLivre = {0, 0, false, {9, 0, 0, 0, 0, 0}},
+    // Mercantil's detail writes 01 whatever the species
+    .especies400 = {1, 148, 149, {{"DM", "01"}}},
+};
 
 } // namespace qk::test::banks

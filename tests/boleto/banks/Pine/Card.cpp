@@ -5,7 +5,16 @@
 
 namespace qk::test::banks {
 
-extern const BankCase kCardPine{643, &DaycovalCedente, "112", true, false, true, false, nullptr,
-    [](const std::string& f, bool) { return f + " não é um arquivo de retorno do Banco Pine"; }};
+extern const BankCase kCardPine{
+    .numero = 643,
+    .configure = &DaycovalCedente,
+    .carteira = "112",
+    .remessa400 = true, .remessa240 = false, .retorno400 = true, .retorno240 = false,
+    .outroBanco = [](const std::string& f, bool) { return f + " não é um arquivo de retorno do Banco Pine"; },
+    .lugares400 = {20, 0, 0, 0, 0, 0},
+    .campoLivre = {4, 0, false, {0, 0, 0, 0, 7, 0}},
+    .especies400 = {1, 148, 149, {{"DM", "01"}, {"NP", "02"}, {"CH", "03"}, {"LC", "04"}, {"RE", "05"}, {"AS", "08"},
+        {"DS", "12"}, {"CD", "31"}, {"OU", "99"}}},
+};
 
 } // namespace qk::test::banks

@@ -5,7 +5,18 @@
 
 namespace qk::test::banks {
 
-extern const BankCase kCardRendimento{633, &qk::test::FillCedente, "9", true, false, true, true, nullptr,
-    [](const std::string& f, bool c240) { return f + (c240 ? ": " : " ") + "não é um arquivo de retorno do RENDIMENTO"; }};
+extern const BankCase kCardRendimento{
+    .numero = 633,
+    .configure = &qk::test::FillCedente,
+    .carteira = "9",
+    .remessa400 = true, .remessa240 = false, .retorno400 = true, .retorno240 = true,
+    .outroBanco = [](const std::string& f, bool c240) {
+        return f + (c240 ? ": " : " ") + "não é um arquivo de retorno do RENDIMENTO";
+    },
+    .lugares400 = {14, 0, 0, 0, 0, 0},
+    .campoLivre = {4, 7},
+    .especies400 = {1, 148, 149, {{"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"CS", "04"}, {"ND", "11"}, {"DS", "12"},
+        {"OU", "99"}}},
+};
 
 } // namespace qk::test::banks

@@ -5,7 +5,18 @@
 
 namespace qk::test::banks {
 
-extern const BankCase kCardSafra{422, &qk::test::FillCedente, "1", true, true, true, true, nullptr,
-    [](const std::string& f, bool) { return f + " não é um arquivo de retorno do Banco Safra"; }};
+extern const BankCase kCardSafra{
+    .numero = 422,
+    .configure = &qk::test::FillCedente,
+    .carteira = "1",
+    .remessa400 = true, .remessa240 = true, .retorno400 = true, .retorno240 = true,
+    .outroBanco = [](const std::string& f, bool) { return f + " não é um arquivo de retorno do Banco Safra"; },
+    // its CNAB 400 return's header (27-40) names the beneficiary by the code its remittance does not write
+    .lugares240 = {20, 0, 0, 0, 0, 0},
+    .lugaresRetorno400 = {14, 0, 0, 0, 0, 0},
+    .campoLivre = {5, 8},
+    .especies400 = {1, 148, 149, {{"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"RC", "05"}, {"DS", "09"}}},
+    .especies240 = {2, 107, 108, kEspeciesSantander240},
+};
 
 } // namespace qk::test::banks

@@ -13,10 +13,20 @@ void SantanderCedente(TQkCedente& c) {
     c.Modalidade = "101";
 }
 
-extern const BankCase kCardSantander{33, &SantanderCedente, "101", true, true, true, true, nullptr,
-    [](const std::string& f, bool c240) {
+extern const BankCase kCardSantander{
+    .numero = 33,
+    .configure = &SantanderCedente,
+    .carteira = "101",
+    .remessa400 = true, .remessa240 = true, .retorno400 = true, .retorno240 = true,
+    .outroBanco = [](const std::string& f, bool c240) {
         return f + (c240 ? " não é um arquivo de retorno do banco\r\nBANCO SANTANDER"
                          : " não é um arquivo de retorno do BANCO SANTANDER");
-    }};
+    },
+    .lugares240 = {0, 0, 15, 0, 0, 0},
+    .lugares400 = {0, 0, 20, 0, 0, 0},
+    .campoLivre = {0, 0, false, {7, 0, 0, 3, 0, 0}},
+    .especies400 = {1, 148, 149, kEspeciesSantander400},
+    .especies240 = {2, 107, 108, kEspeciesSantander240},
+};
 
 } // namespace qk::test::banks

@@ -20,9 +20,22 @@ void SicrediTitulo(TQkTitulo& t) {
     t.EspecieDoc = "DMI";
 }
 
-extern const BankCase kCardSicredi{748, &SicrediCedente, "1", true, true, true, true, &SicrediTitulo,
-    [](const std::string& f, bool c240) {
-        return c240 ? "\"" + f + "\" não é um arquivo de retorno do(a) SICREDI" : f + ": não é um arquivo de retorno do Sicredi";
-    }};
+extern const BankCase kCardSicredi{
+    .numero = 748,
+    .configure = &SicrediCedente,
+    .carteira = "1",
+    .remessa400 = true, .remessa240 = true, .retorno400 = true, .retorno240 = true,
+    .prepare = &SicrediTitulo,
+    .outroBanco = [](const std::string& f, bool c240) {
+        return c240 ? "\"" + f + "\" não é um arquivo de retorno do(a) SICREDI"
+                    : f + ": não é um arquivo de retorno do Sicredi";
+    },
+    .lugares400 = {5, 0, 0, 0, 0, 0},
+    .campoLivre = {4, 0, false, {5, 0, 0, 0, 0, 2}},
+    .especies400 = {1, 149, 149, {{"DMI", "A"}, {"DR", "B"}, {"NP", "C"}, {"NR", "D"}, {"NS", "E"}, {"RC", "G"},
+        {"LC", "H"}, {"ND", "I"}, {"DSI", "J"}, {"OS", "K"}}},
+    .especies240 = {2, 107, 108, {{"DMI", "03"}, {"DSI", "05"}, {"DR", "06"}, {"LC", "07"}, {"NP", "12"}, {"NPR", "13"},
+        {"NS", "16"}, {"RC", "17"}, {"ND", "19"}, {"BP", "32"}}},
+};
 
 } // namespace qk::test::banks

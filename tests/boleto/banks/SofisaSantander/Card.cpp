@@ -6,8 +6,20 @@
 namespace qk::test::banks {
 
 // its layout takes no CNAB 240 file
-extern const BankCase kCardSofisaSantander{637, &SantanderCedente, "101", true, false, true, true, nullptr,
-    [](const std::string& f, bool c240) { return f + (c240 ? ": " : " ") + "não é um arquivo de retorno do Banco Sofisa"; },
-    nullptr, {}, "Não permitido para o layout deste banco."};
+extern const BankCase kCardSofisaSantander{
+    .numero = 637,
+    .configure = &SantanderCedente,
+    .carteira = "101",
+    .remessa400 = true, .remessa240 = false, .retorno400 = true, .retorno240 = true,
+    .outroBanco = [](const std::string& f, bool c240) {
+        return f + (c240 ? ": " : " ") + "não é um arquivo de retorno do Banco Sofisa";
+    },
+    .recusa240 = "Não permitido para o layout deste banco.",
+    .numeroDosArquivos = 33,
+    .lugares240 = {0, 0, 15, 0, 0, 0},
+    .lugares400 = {0, 0, 20, 0, 0, 0},
+    .campoLivre = {0, 0, false, {7, 0, 0, 3, 0, 0}},
+    .especies400 = {1, 148, 149, kEspeciesSantander400},
+};
 
 } // namespace qk::test::banks

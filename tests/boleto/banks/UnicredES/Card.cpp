@@ -6,9 +6,21 @@
 namespace qk::test::banks {
 
 // Unicred ES: its own CNAB 400 return, the engine's CNAB 240 one
-extern const BankCase kCardUnicredES{136, &qk::test::FillCedente, "9", true, true, true, true, nullptr,
-    [](const std::string& f, bool c240) {
+extern const BankCase kCardUnicredES{
+    .numero = 136,
+    .configure = &qk::test::FillCedente,
+    .carteira = "9",
+    .remessa400 = true, .remessa240 = true, .retorno400 = true, .retorno240 = true,
+    .outroBanco = [](const std::string& f, bool c240) {
         return f + (c240 ? ": " : " ") + "não é um arquivo de retorno do UNICRED DO BRASIL";
-    }};
+    },
+    // its CNAB 400 return's header (108-121) carries fewer places than the remittance's (27-46)
+    .lugares240 = {14, 0, 0, 0, 0, 0},
+    .lugares400 = {20, 0, 0, 0, 0, 0},
+    .lugaresRetorno400 = {14, 0, 0, 0, 0, 0},
+    .campoLivre = {4, 10, true},
+    .especies400 = {1, 148, 149, {}},
+    .especies240 = {2, 107, 108, {}},
+};
 
 } // namespace qk::test::banks

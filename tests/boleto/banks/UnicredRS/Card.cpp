@@ -5,6 +5,18 @@
 
 namespace qk::test::banks {
 
-extern const BankCase kCardUnicredRS{91, &ConvenioCedente240, "9", true, true, true, true};
+extern const BankCase kCardUnicredRS{
+    .numero = 91,
+    .configure = &ConvenioCedente240,
+    .carteira = "9",
+    .remessa400 = true, .remessa240 = true, .retorno400 = true, .retorno240 = true,
+    // the CNAB 240 headers' account block carries its code
+    .lugares240 = {14, 20, 0, 0, 0, 0},
+    .lugares400 = {20, 0, 0, 0, 0, 0},
+    .campoLivre = {4, 10, true},
+    // Unicred RS and ES write no species in either layout
+    .especies400 = {1, 148, 149, {}},
+    .especies240 = {2, 107, 108, {}},
+};
 
 } // namespace qk::test::banks

@@ -5,7 +5,15 @@
 
 namespace qk::test::banks {
 
-extern const BankCase kCardUniprime{99, &qk::test::FillCedente, "9", true, false, true, true, nullptr,
-    [](const std::string& f, bool) { return f + " não é um arquivo de retorno do Uniprime"; }};
+extern const BankCase kCardUniprime{
+    .numero = 99,
+    .configure = &qk::test::FillCedente,
+    .carteira = "9",
+    .remessa400 = true, .remessa240 = false, .retorno400 = true, .retorno240 = true,
+    .outroBanco = [](const std::string& f, bool) { return f + " não é um arquivo de retorno do Uniprime"; },
+    .lugares400 = {20, 0, 0, 0, 0, 0},
+    .campoLivre = {4, 7},
+    .especies400 = {1, 148, 149, kEspeciesUniprime},
+};
 
 } // namespace qk::test::banks

@@ -5,6 +5,14 @@
 
 namespace qk::test::banks {
 
-extern const BankCase kCardUniprimeNortePR{84, &qk::test::FillCedente, "9", true, false, true, true};
+extern const BankCase kCardUniprimeNortePR{
+    .numero = 84,
+    .configure = &qk::test::FillCedente,
+    .carteira = "9",
+    .remessa400 = true, .remessa240 = false, .retorno400 = true, .retorno240 = true,
+    .lugares400 = {20, 0, 0, 0, 0, 0},
+    .campoLivre = {4, 7},
+    .especies400 = {1, 148, 149, kEspeciesUniprime},
+};
 
 } // namespace qk::test::banks
