@@ -21,6 +21,7 @@
 #include "boleto/screens/BoletoRemessaEngine.h"
 #include "boleto/screens/CadastroBanco.h"
 #include "boleto/screens/Tables.h"
+#include "boleto/walk/BankWalkCards.h"
 #include "operations/BankFormTyping.h"
 #include "operations/FormBanco.h"
 #include "platform/text/Format.h"
@@ -37,51 +38,29 @@ namespace fs = std::filesystem;
 
 std::string Sql(DateTime d) { return "'" + FormatDateTime("yyyy-mm-dd", d) + "'"; }
 
-// What a shop would type for a bank beyond branch 123-4, account 12345-6 and code 123456789.
-struct Ajuste {
-    int numero;
-    std::vector<std::pair<std::string, std::string>> colunas;
-};
+using namespace qk::test::walk;
+
+// Each table of the walk cards, every bank's rows in one.
+template <typename Row>
+const std::vector<Row>& Juntas(std::vector<Row> WalkCard::*tabela) {
+    static const std::vector<Row> todas = [&] {
+        std::vector<Row> out;
+        for (const WalkCard* card : WalkCards()) out.insert(out.end(), (card->*tabela).begin(), (card->*tabela).end());
+        return out;
+    }();
+    return todas;
+}
+const std::vector<CampoLivreDoBanco>& CamposLivres() { return Juntas(&WalkCard::camposLivres); }
+const std::vector<Largo>& Largos() { return Juntas(&WalkCard::largos); }
+const std::vector<Posicoes>& TodasPosicoes() { return Juntas(&WalkCard::posicoes); }
+const std::vector<Guardado>& Guardados() { return Juntas(&WalkCard::guardados); }
+
+// What a shop would type for each bank, from the walk cards.
 const std::map<int, Ajuste>& Ajustes() {
     static const std::map<int, Ajuste> m = [] {
-        const std::vector<std::pair<std::string, std::string>> santander = {
-            {"CODIGO_TRANSMISSAO", "123400001234567"}, {"CEDENTE_CODIGO", "1234567"}, {"MODALIDADE", "101"},
-            {"CODIGO_CARTEIRA", "101"}};
         std::map<int, Ajuste> a;
-        for (const Ajuste& x : std::vector<Ajuste>{
-                 {748, {{"AGENCIA_NUMERO", "0100"}, {"AGENCIA_DIGITO", "02"}, {"CEDENTE_CODIGO", "12345"},
-                        {"CODIGO_CARTEIRA", "1"}, {"CODIGO_ESPECIE", "DMI"}}},
-                 {104, {{"CEDENTE_CODIGO", "123456"}, {"CODIGO_CARTEIRA", "RG"}}},
-                 {41, {{"CONVENIO", "1234567"}, {"CODIGO_CARTEIRA", "1"}}},
-                 {1, {{"CONVENIO", "1234567"}, {"CODIGO_CARTEIRA", "17"}}},
-                 {3, {{"CONVENIO", "1234"}, {"CODIGO_CARTEIRA", "2"}}},
-                 {21, {{"CODIGO_CARTEIRA", "2"}}},
-                 {341, {{"CODIGO_CARTEIRA", "109"}}},
-                 {8, {santander}},
-                 {33, {santander}},
-                 {353, {santander}},
-                 {637, {santander}},
-                 {4, {{"CODIGO_CARTEIRA", "01"}}},
-                 {399, {{"CONVENIO", "12345"}, {"CEDENTE_CODIGO", "1234567"}, {"CODIGO_CARTEIRA", "CSB"},
-                        {"CODIGO_ESPECIE", "DP"}}},
-                 {756, {{"MODALIDADE", "01"}, {"CEDENTE_CODIGO", "1234567"}, {"CODIGO_CARTEIRA", "1"}}},
-                 {707, {{"OPERACAO", "1234567"}, {"CODIGO_CARTEIRA", "121"}}},
-                 {643, {{"OPERACAO", "1234567"}, {"CODIGO_CARTEIRA", "112"}}},
-                 {246, {{"CODIGO_TRANSMISSAO", "123400001234567"}, {"CONVENIO", "12345678"}, {"MODALIDADE", "121"},
-                        {"OPERACAO", "1234567"}, {"CODIGO_CARTEIRA", "101"}}},
-                 {97, {{"CODIGO_CARTEIRA", "17"}}},
-                 {745, {{"CODIGO_CARTEIRA", "1"}}},
-                 {77, {{"CODIGO_CARTEIRA", "112"}, {"CEDENTE_CODIGO", "1234567"}}},
-                 {218, {{"CODIGO_CARTEIRA", "1"}}},
-                 {422, {{"CODIGO_CARTEIRA", "1"}}},
-                 {85, {{"CONVENIO", "123456"}, {"CODIGO_CARTEIRA", "1"}}},
-                 {47, {{"AGENCIA_NUMERO", "12"}, {"CONVENIO", "1234567"}, {"CODIGO_CARTEIRA", "1"}}},
-                 {133, {{"CONVENIO", "12345"}}},
-                 // the banks whose CNAB 240 headers carry the convênio (Bradesco's is its company code)
-                 {91, {{"CONVENIO", "1234567"}}},
-                 {70, {{"MODALIDADE", "2"}, {"CODIGO_CARTEIRA", "1"}}},
-             })
-            a.emplace(x.numero, x);
+        for (const WalkCard* card : WalkCards())
+            for (const Ajuste& x : card->ajustes) a.emplace(x.numero, x);
         return a;
     }();
     return m;
@@ -99,73 +78,6 @@ const std::vector<std::pair<std::string, std::string>> kDigitadoParaOutro = {
 const boleto::CampoBanco kCamposDigitados[] = {boleto::CampoBanco::Convenio, boleto::CampoBanco::CodigoTransmissao,
                                                boleto::CampoBanco::Modalidade, boleto::CampoBanco::Operacao};
 
-// Where each bank's free field (barcode 20-44) carries what the walk types for it, written from the
-// bank's layout: the places within the 25 and the digits there. The nosso número and the check digits
-// are left out; what a bank carries of a value only in part says which part.
-struct Trecho {
-    int de, ate;
-    const char* digitos;
-    const char* campo;
-};
-struct CampoLivreDoBanco {
-    int numero;
-    std::vector<Trecho> trechos;
-    const char* abre = nullptr; // the bank the barcode opens with, where it is another's
-};
-const std::vector<Trecho> kBradescoLivre = {
-    {1, 4, "0123", "agência"}, {5, 6, "09", "carteira"}, {18, 24, "0012345", "conta"}, {25, 25, "0", "zero"}};
-const std::vector<Trecho> kSantanderLivre = {{1, 1, "9", "fixo"},
-                                             {2, 8, "1234567", "código do beneficiário"},
-                                             {22, 22, "0", "IOF"},
-                                             {23, 25, "101", "modalidade"}};
-const std::vector<Trecho> kUnicredLivre = {{1, 4, "0123", "agência"}, {5, 14, "0000123456", "conta e dígito"}};
-const CampoLivreDoBanco kCamposLivres[] = {
-    {1, {{1, 6, "000000", "zeros"}, {7, 13, "1234567", "convênio"}, {24, 25, "17", "carteira"}}},
-    {3, {{1, 3, "123", "agência"}, {4, 4, "4", "dígito da agência"}, {5, 8, "1234", "convênio"}, {25, 25, "8", "fixo"}}},
-    {4, {{1, 4, "0123", "agência"}, {5, 11, "0012345", "conta"}, {12, 12, "6", "dígito da conta"}, {23, 25, "000", "zeros"}}},
-    {8, kSantanderLivre},
-    // the modalidade the screen gives a beneficiary without one
-    {21, {{9, 19, "00000012345", "conta"}, {20, 20, "1", "modalidade"}, {21, 23, "021", "banco"}}},
-    {25, {{1, 4, "0123", "agência"}, {5, 6, "09", "carteira"}, {18, 24, "0123456", "conta e dígito"}, {25, 25, "0", "zero"}}},
-    {33, kSantanderLivre},
-    // the beneficiary code without its two check digits
-    {41, {{1, 2, "21", "emissão e produto"}, {3, 6, "0123", "agência"}, {7, 13, "1234567", "código do beneficiário"},
-          {22, 23, "40", "fixo"}}},
-    {47, {{1, 2, "12", "agência"}, {3, 11, "000123456", "conta e dígito"}, {21, 23, "047", "banco"}}},
-    {70, {{1, 3, "000", "zeros"}, {4, 6, "123", "agência"}, {7, 12, "012345", "conta"}, {13, 13, "6", "dígito da conta"},
-          {14, 14, "2", "modalidade"}, {21, 23, "070", "banco"}}},
-    {77, {{1, 4, "0123", "agência"}, {5, 7, "112", "carteira"}, {8, 14, "1234567", "código do beneficiário"}}},
-    {84, kBradescoLivre},
-    {85, {{1, 6, "123456", "convênio"}, {7, 14, "00123456", "conta e dígito"}, {24, 25, "01", "carteira"}}},
-    {91, kUnicredLivre},
-    {97, {{1, 5, "00000", "zeros"}, {6, 8, "097", "banco"}, {10, 13, "0123", "agência"}, {14, 19, "000000", "convênio"}}},
-    {99, kBradescoLivre},
-    {104, {{1, 6, "123456", "código do beneficiário"}}},
-    {133, kBradescoLivre},
-    {136, kUnicredLivre},
-    {218, {{1, 3, "001", "fixo"}, {4, 13, "0123456789", "código do beneficiário"}, {25, 25, "8", "fixo"}}},
-    {237, kBradescoLivre},
-    {246, {{1, 4, "0123", "agência"}, {5, 14, "1211234567", "modalidade e operação"}}},
-    {274, kBradescoLivre},
-    {341, {{1, 3, "109", "carteira"}, {13, 16, "0123", "agência"}, {17, 21, "12345", "conta"}, {22, 22, "6", "dígito da conta"},
-           {23, 25, "000", "zeros"}}},
-    {353, kSantanderLivre},
-    {389, {{1, 4, "0123", "agência"}, {5, 6, "22", "modalidade"}, {7, 8, "09", "carteira"},
-           {16, 24, "123456789", "código do beneficiário"}, {25, 25, "0", "sem desconto"}}},
-    {399, {{12, 15, "0123", "agência"}, {16, 20, "12345", "conta"}, {21, 22, "06", "dígito da conta"}, {23, 25, "001", "CSB"}}},
-    {422, {{1, 1, "7", "fixo"}, {2, 6, "00123", "agência"}, {7, 14, "00012345", "conta"}, {15, 15, "6", "dígito da conta"},
-           {25, 25, "2", "fixo"}}},
-    {633, kBradescoLivre},
-    {637, kSantanderLivre, "033"},
-    {643, {{1, 4, "0123", "agência"}, {5, 7, "112", "carteira"}, {8, 14, "1234567", "operação"}}},
-    {707, {{1, 4, "0123", "agência"}, {5, 7, "121", "carteira"}, {8, 14, "1234567", "operação"}}},
-    // the conta cosmos (account and digit in ten) from its second digit
-    {745, {{1, 1, "3", "fixo"}, {2, 4, "001", "carteira"}, {5, 13, "000123456", "conta cosmos"}}},
-    {748, {{1, 2, "11", "modalidade e carteira"}, {12, 15, "0100", "agência"}, {16, 17, "02", "posto"},
-           {18, 22, "12345", "código do beneficiário"}, {23, 24, "10", "fixo"}}},
-    {756, {{1, 1, "1", "carteira"}, {2, 5, "0123", "agência"}, {6, 7, "01", "modalidade"},
-           {8, 14, "1234567", "código do beneficiário"}, {23, 25, "001", "parcela"}}},
-};
 
 // The typeable line of a barcode, by the FEBRABAN rule.
 std::string LinhaDoCodigo(const std::string& b) {
@@ -363,8 +275,8 @@ TEST_F(BankWalk, EveryOfferedBankIssuesItsBoletosAndRemittancesFromTheScreens) {
     for (size_t i = 0; i < impressos.size(); ++i) {
         const Impresso& p = impressos[i];
         SCOPED_TRACE("bank " + Bacen(p.banco));
-        const auto banco = std::ranges::find(kCamposLivres, p.banco, &CampoLivreDoBanco::numero);
-        ASSERT_NE(banco, std::end(kCamposLivres)) << "no free-field row";
+        const auto banco = std::ranges::find(CamposLivres(), p.banco, &CampoLivreDoBanco::numero);
+        ASSERT_NE(banco, CamposLivres().end()) << "no free-field row";
         std::string code;
         for (const std::string& s : read.symbols)
             if (s.rfind("I2/5:", 0) == 0 && s.size() == 49 && s.substr(14, 10) == p.valor) code = s.substr(5);
@@ -382,407 +294,7 @@ TEST_F(BankWalk, EveryOfferedBankIssuesItsBoletosAndRemittancesFromTheScreens) {
     }
 }
 
-// The widest value the bank form takes for a bank's setting, and what one digit more is told;
-// where the bank's free field carries it, its places (1-25) and what they hold.
-struct Largo {
-    int banco;
-    const char* coluna;
-    std::string largo;   // distinct digits
-    std::string recusa;  // the form's words for the widest with one digit more
-    int de = 0, ate = 0; // the free field's places that carry it; 0: none
-    std::string livre = {};
-    bool impresso = true;               // the printed agency and code show it
-    const char* foraDaRemessa = nullptr; // why the bank's records do not carry it
-    const char* layout = nullptr;        // the layout chosen at the form, where not the bank's first
-};
-const Largo kLargos[] = {
-    {1, "AGENCIA_NUMERO", "9876", "O Número da Agência do Banco do Brasil deve ter até 4 dígitos.", 0, 0, "", true},
-    {1, "CONTA_NUMERO", "13579246", "O Número da Conta do Banco do Brasil deve ter até 8 dígitos: a remessa CNAB 400 a leva inteira.", 0, 0, "", true},
-    {1, "CONVENIO", "2468013", "O Convênio do Banco do Brasil deve ter de 4 a 7 dígitos.", 7, 13, "2468013", false},
-    {1, "MODALIDADE", "864", "A Variação da Carteira do Banco do Brasil deve ter de 1 a 3 dígitos na remessa CNAB 400.", 0, 0, "", false},
-    // the same with CNAB 240 chosen
-    {1, "AGENCIA_NUMERO", "9876", "O Número da Agência do Banco do Brasil deve ter até 4 dígitos.", 0, 0, "", false, nullptr, "240"},
-    {1, "CONTA_NUMERO", "135792468024", "O Número da Conta do Banco do Brasil deve ter até 12 dígitos.", 0, 0, "", false, nullptr, "240"},
-    // the contract values the CNAB 240 files carry, with that layout chosen
-    {1, "CONVENIO", "2468013", "O Convênio do Banco do Brasil deve ter de 4 a 7 dígitos.", 7, 13, "2468013", false, nullptr, "240"},
-    {1, "MODALIDADE", "864", "A Variação da Carteira do Banco do Brasil deve ter de 1 a 3 dígitos na remessa CNAB 240.", 0, 0, "", false, nullptr, "240"},
-    {3, "AGENCIA_NUMERO", "987", "O Número da Agência do Banco da Amazônia deve ter até 3 dígitos.", 1, 3, "987", true},
-    {3, "CONTA_NUMERO", "1357924", "O Número da Conta do Banco da Amazônia deve ter até 7 dígitos.", 0, 0, "", true},
-    {3, "CONVENIO", "2468", "O Convênio do Banco da Amazônia deve ter até 4 dígitos fora da carteira 001: o código de barras o leva inteiro.", 5, 8, "2468", false},
-    {4, "AGENCIA_NUMERO", "9876", "O Número da Agência do Banco do Nordeste deve ter até 4 dígitos.", 1, 4, "9876", true},
-    {4, "CONTA_NUMERO", "1357924", "O Número da Conta do Banco do Nordeste deve ter até 7 dígitos.", 5, 11, "1357924", true},
-    {8, "AGENCIA_NUMERO", "9876", "O Número da Agência do Santander deve ter até 4 dígitos.", 0, 0, "", true},
-    {8, "CONTA_NUMERO", "13579246802", "O Número da Conta do Santander deve ter até 11 dígitos.", 0, 0, "", false, "o CNAB 400 do Santander nomeia o beneficiário pelo código de transmissão"},
-    // Santander's numbers: the code, the transmission code and the modalidade in both layouts
-    {8, "CODIGO_TRANSMISSAO", "24680135792468013579", "", 0, 0, "", false},
-    {8, "CEDENTE_CODIGO", "8642097", "O Código do Beneficiário do Santander deve ter de 1 a 7 dígitos.", 2, 8, "8642097", true, "o CNAB 400 do Santander nomeia o beneficiário pelo código de transmissão"},
-    // the modalidade is one of the bank's codes, the carteira's own (101), chosen from its list
-    {8, "MODALIDADE", "101", "", 23, 25, "101", false, "a modalidade vai só no código de barras"},
-    {8, "CODIGO_TRANSMISSAO", "246801357924680", "O Código de Transmissão do Santander deve ter 15 dígitos na remessa CNAB 240.", 0, 0, "", false, nullptr, "240"},
-    {8, "CEDENTE_CODIGO", "8642097", "O Código do Beneficiário do Santander deve ter de 1 a 7 dígitos.", 2, 8, "8642097", true, "o CNAB 240 do Santander nomeia o beneficiário pelo código de transmissão", "240"},
-    {8, "AGENCIA_NUMERO", "9876", "O Número da Agência do Santander deve ter até 4 dígitos.", 0, 0, "", false, nullptr, "240"},
-    {8, "CONTA_NUMERO", "135792468", "O Número da Conta do Santander deve ter até 9 dígitos: a remessa CNAB 240 a leva inteira.", 0, 0, "", false, nullptr, "240"},
-    {8, "MODALIDADE", "101", "", 23, 25, "101", false, "a modalidade vai só no código de barras", "240"},
-    {21, "AGENCIA_NUMERO", "987", "O Número da Agência do Banestes deve ter até 3 dígitos.", 0, 0, "", true, "o CNAB 400 do Banestes leva a conta sem a agência"},
-    {21, "CONTA_NUMERO", "1357924680", "O Número da Conta do Banestes e o seu dígito devem ter juntos até 11 dígitos: a remessa CNAB 400 os leva inteiros.", 9, 19, "01357924680", true},
-    {21, "MODALIDADE", "8", "A Modalidade do Banestes deve ter 1 dígito.", 20, 20, "8", false, "a modalidade vai só no código de barras"},
-    // the same with CNAB 240 chosen
-    {21, "AGENCIA_NUMERO", "987", "O Número da Agência do Banestes deve ter até 3 dígitos.", 0, 0, "", false, "o CNAB 240 do Banestes escreve zeros no lugar da agência", "240"},
-    {21, "CONTA_NUMERO", "13579246802", "O Número da Conta do Banestes deve ter até 11 dígitos.", 0, 0, "", false, nullptr, "240"},
-    {21, "MODALIDADE", "8", "A Modalidade do Banestes deve ter 1 dígito.", 20, 20, "8", false, "a modalidade vai só no código de barras", "240"},
-    {25, "AGENCIA_NUMERO", "9876", "O Número da Agência do Banco Alfa deve ter até 4 dígitos: o código de barras a leva inteira.", 1, 4, "9876", true},
-    {25, "CONTA_NUMERO", "135792", "O Número da Conta do Banco Alfa e o seu dígito devem ter juntos até 7 dígitos: o código de barras os leva inteiros.", 18, 24, "1357926", true},
-    {25, "CEDENTE_CODIGO", "24680135792468013579", "", 0, 0, "", false},
-    {25, "OPERACAO", "2468013579", "A Operação do Banco Alfa deve ter de 1 a 10 caracteres na remessa CNAB 400.", 0, 0, "", false},
-    {33, "AGENCIA_NUMERO", "9876", "O Número da Agência do Santander deve ter até 4 dígitos.", 0, 0, "", true},
-    {33, "CONTA_NUMERO", "13579246802", "O Número da Conta do Santander deve ter até 11 dígitos.", 0, 0, "", false, "o CNAB 400 do Santander nomeia o beneficiário pelo código de transmissão"},
-    // the control takes no digit past the column's twenty: the widest is what is saved
-    {33, "CODIGO_TRANSMISSAO", "24680135792468013579", "", 0, 0, "", false},
-    {33, "CEDENTE_CODIGO", "8642097", "O Código do Beneficiário do Santander deve ter de 1 a 7 dígitos.", 2, 8, "8642097", true, "o CNAB 400 do Santander nomeia o beneficiário pelo código de transmissão"},
-    {33, "MODALIDADE", "101", "", 23, 25, "101", false, "a modalidade vai só no código de barras"},
-    // the same with CNAB 240 chosen
-    {33, "AGENCIA_NUMERO", "9876", "O Número da Agência do Santander deve ter até 4 dígitos.", 0, 0, "", false, nullptr, "240"},
-    {33, "CONTA_NUMERO", "135792468", "O Número da Conta do Santander deve ter até 9 dígitos: a remessa CNAB 240 a leva inteira.", 0, 0, "", false, nullptr, "240"},
-    {33, "CODIGO_TRANSMISSAO", "246801357924680", "O Código de Transmissão do Santander deve ter 15 dígitos na remessa CNAB 240.", 0, 0, "", false, nullptr, "240"},
-    {33, "CEDENTE_CODIGO", "8642097", "O Código do Beneficiário do Santander deve ter de 1 a 7 dígitos.", 2, 8, "8642097", true, "o CNAB 240 do Santander nomeia o beneficiário pelo código de transmissão", "240"},
-    {33, "MODALIDADE", "101", "", 23, 25, "101", false, "a modalidade vai só no código de barras", "240"},
-    {41, "AGENCIA_NUMERO", "9876", "O Número da Agência do Banrisul deve ter até 4 dígitos.", 3, 6, "9876", true},
-    {41, "CONTA_NUMERO", "135792468024", "O Número da Conta do Banrisul deve ter até 12 dígitos.", 0, 0, "", false, "o CNAB 400 do Banrisul nomeia o beneficiário pelo código"},
-    // the free field carries the code without its two check digits
-    {41, "CEDENTE_CODIGO", "864209753", "O Código do Beneficiário do Banrisul deve ter 9 dígitos.", 7, 13, "8642097"},
-    // the same with CNAB 240 chosen
-    {41, "AGENCIA_NUMERO", "9876", "O Número da Agência do Banrisul deve ter até 4 dígitos.", 0, 0, "", false, nullptr, "240"},
-    {41, "CONTA_NUMERO", "135792468024", "O Número da Conta do Banrisul deve ter até 12 dígitos.", 0, 0, "", false, nullptr, "240"},
-    {41, "CEDENTE_CODIGO", "864209753", "O Código do Beneficiário do Banrisul deve ter 9 dígitos.", 7, 13, "8642097", true, "o CNAB 240 do Banrisul nomeia o beneficiário pelo convênio", "240"},
-    {41, "CONVENIO", "2468013579246", "O Convênio do Banrisul deve ter de 1 a 13 dígitos na remessa CNAB 240.", 0, 0, "", false, nullptr, "240"},
-    {47, "AGENCIA_NUMERO", "98", "O Número da Agência do Banese deve ter até 2 dígitos.", 1, 2, "98", true, "o CNAB 400 do Banese nomeia o beneficiário pela conta"},
-    {47, "CONTA_NUMERO", "13579246", "O Número da Conta do Banese deve ter até 8 dígitos: o código de barras a leva inteira.", 3, 11, "135792466", true},
-    // the same with CNAB 240 chosen
-    {47, "AGENCIA_NUMERO", "98", "O Número da Agência do Banese deve ter até 2 dígitos.", 0, 0, "", false, nullptr, "240"},
-    {47, "CONTA_NUMERO", "13579246", "O Número da Conta do Banese deve ter até 8 dígitos: o código de barras a leva inteira.", 0, 0, "", false, nullptr, "240"},
-    {47, "CONVENIO", "24680135792468013579", "", 0, 0, "", false, nullptr, "240"},
-    {70, "AGENCIA_NUMERO", "987", "O Número da Agência do BRB deve ter até 3 dígitos.", 4, 6, "987", true},
-    {70, "CONTA_NUMERO", "135792", "O Número da Conta do BRB deve ter até 6 dígitos.", 7, 12, "135792", true},
-    {70, "CONVENIO", "2468", "O Convênio do BRB deve ter 4 dígitos.", 0, 0, "", false},
-    {70, "MODALIDADE", "8", "A Modalidade do BRB deve ter 1 dígito.", 14, 14, "8", false},
-    {77, "AGENCIA_NUMERO", "9876", "O Número da Agência do Banco Inter deve ter até 4 dígitos.", 1, 4, "9876", true, "o CNAB 400 do Inter leva a conta sem a agência"},
-    {77, "CONTA_NUMERO", "135792468", "O Número da Conta do Banco Inter deve ter até 9 dígitos.", 0, 0, "", false},
-    {77, "CEDENTE_CODIGO", "8642097", "O Código do Cedente do Banco Inter deve ter de 1 a 7 dígitos.", 8, 14, "8642097", true, "o código vai só no código de barras"},
-    {84, "AGENCIA_NUMERO", "9876", "O Número da Agência da Uniprime Norte do Paraná deve ter até 4 dígitos.", 1, 4, "9876", true},
-    {84, "CONTA_NUMERO", "1357924", "O Número da Conta da Uniprime Norte do Paraná deve ter até 7 dígitos.", 18, 24, "1357924", true},
-    {84, "CEDENTE_CODIGO", "24680135792468013579", "", 0, 0, "", false},
-    {85, "AGENCIA_NUMERO", "9876", "O Número da Agência do Cecred deve ter até 4 dígitos.", 0, 0, "", true},
-    {85, "CONTA_NUMERO", "1357924", "O Número da Conta do Cecred e o seu dígito devem ter juntos até 8 dígitos: o código de barras os leva inteiros.", 7, 14, "13579246", true},
-    {85, "CONVENIO", "246801", "O Convênio do Cecred deve ter de 1 a 6 dígitos.", 1, 6, "246801", false},
-    // the same with CNAB 240 chosen
-    {85, "AGENCIA_NUMERO", "9876", "O Número da Agência do Cecred deve ter até 4 dígitos.", 0, 0, "", false, nullptr, "240"},
-    {85, "CONTA_NUMERO", "1357924", "O Número da Conta do Cecred e o seu dígito devem ter juntos até 8 dígitos: o código de barras os leva inteiros.", 0, 0, "", false, nullptr, "240"},
-    {85, "CONVENIO", "246801", "O Convênio do Cecred deve ter de 1 a 6 dígitos.", 1, 6, "246801", false, nullptr, "240"},
-    {91, "AGENCIA_NUMERO", "9876", "O Número da Agência da Unicred RS deve ter até 4 dígitos.", 1, 4, "9876", true},
-    {91, "CONTA_NUMERO", "1357924", "O Número da Conta da Unicred RS deve ter até 7 dígitos.", 5, 14, "0013579246", true},
-    {91, "CEDENTE_CODIGO", "24680135792468013579", "", 0, 0, "", false},
-    // the same with CNAB 240 chosen
-    {91, "AGENCIA_NUMERO", "9876", "O Número da Agência da Unicred RS deve ter até 4 dígitos.", 0, 0, "", false, nullptr, "240"},
-    {91, "CONTA_NUMERO", "1357924", "O Número da Conta da Unicred RS deve ter até 7 dígitos.", 0, 0, "", false, nullptr, "240"},
-    {91, "CEDENTE_CODIGO", "86420975318642", "O Código do Cedente da Unicred RS deve ter de 1 a 14 dígitos na remessa CNAB 240.", 0, 0, "", false, nullptr, "240"},
-    {91, "CONVENIO", "24680135792468013579", "", 0, 0, "", false, nullptr, "240"},
-    {97, "AGENCIA_NUMERO", "9876", "O Número da Agência do CrediSIS deve ter até 4 dígitos.", 10, 13, "9876", true},
-    {97, "CONTA_NUMERO", "13579246", "O Número da Conta do CrediSIS deve ter até 8 dígitos: a remessa CNAB 400 a leva inteira.", 0, 0, "", true},
-    {97, "CONVENIO", "246801", "O Convênio do CrediSIS deve ter de 1 a 6 dígitos.", 14, 19, "246801", false},
-    // the same with CNAB 240 chosen
-    {97, "AGENCIA_NUMERO", "9876", "O Número da Agência do CrediSIS deve ter até 4 dígitos.", 0, 0, "", false, nullptr, "240"},
-    {97, "CONTA_NUMERO", "135792468024", "O Número da Conta do CrediSIS deve ter até 12 dígitos.", 0, 0, "", false, nullptr, "240"},
-    {97, "CONVENIO", "246801", "O Convênio do CrediSIS deve ter de 1 a 6 dígitos.", 14, 19, "246801", false, nullptr, "240"},
-    {99, "AGENCIA_NUMERO", "9876", "O Número da Agência da Uniprime deve ter até 4 dígitos.", 1, 4, "9876", true},
-    {99, "CONTA_NUMERO", "1357924", "O Número da Conta da Uniprime deve ter até 7 dígitos.", 18, 24, "1357924", true},
-    {99, "CEDENTE_CODIGO", "24680135792468013579", "", 0, 0, "", false},
-    {104, "AGENCIA_NUMERO", "9876", "O Número da Agência da Caixa Econômica Federal deve ter até 4 dígitos: o boleto a leva inteira.", 0, 0, "", true},
-    {104, "CONTA_NUMERO", "1357924680", "O Número da Conta da Caixa Econômica Federal deve ter até 10 dígitos.", 0, 0, "", false, "a Caixa nomeia o beneficiário pelo código"},
-    {104, "CEDENTE_CODIGO", "864209", "O Código do Beneficiário da Caixa Econômica Federal deve ter 6 dígitos.", 1, 6, "864209"},
-    // the same with CNAB 240 chosen
-    {104, "AGENCIA_NUMERO", "9876", "O Número da Agência da Caixa Econômica Federal deve ter até 4 dígitos: o boleto a leva inteira.", 0, 0, "", false, nullptr, "240"},
-    {104, "CONTA_NUMERO", "1357924680", "O Número da Conta da Caixa Econômica Federal deve ter até 10 dígitos.", 0, 0, "", false, "a Caixa nomeia o beneficiário pelo código", "240"},
-    {104, "CEDENTE_CODIGO", "864209", "O Código do Beneficiário da Caixa Econômica Federal deve ter 6 dígitos.", 1, 6, "864209", true, nullptr, "240"},
-    {133, "AGENCIA_NUMERO", "9876", "O Número da Agência da Cresol deve ter até 4 dígitos: o código de barras a leva inteira.", 1, 4, "9876", true},
-    {133, "CONTA_NUMERO", "1357924", "O Número da Conta da Cresol deve ter até 7 dígitos.", 18, 24, "1357924", true},
-    {133, "CONVENIO", "24680135792468013579", "", 0, 0, "", false},
-    // the same with CNAB 240 chosen
-    {133, "AGENCIA_NUMERO", "9876", "O Número da Agência da Cresol deve ter até 4 dígitos: o código de barras a leva inteira.", 0, 0, "", false, nullptr, "240"},
-    {133, "CONTA_NUMERO", "1357924", "O Número da Conta da Cresol deve ter até 7 dígitos.", 0, 0, "", false, nullptr, "240"},
-    {133, "CONVENIO", "24680135792468013579", "", 0, 0, "", false, nullptr, "240"},
-    {136, "AGENCIA_NUMERO", "9876", "O Número da Agência da Unicred ES deve ter até 4 dígitos.", 1, 4, "9876", true},
-    {136, "CONTA_NUMERO", "135792468", "O Número da Conta da Unicred ES e o seu dígito devem ter juntos até 10 dígitos: o código de barras os leva inteiros.", 5, 14, "1357924686", true},
-    // its CNAB 400 return names the beneficiary by the code in fourteen places
-    {136, "CEDENTE_CODIGO", "86420975318642", "O Código do Cedente da Unicred ES deve ter de 1 a 14 dígitos na remessa CNAB 400.", 0, 0, "", false},
-    // the same with CNAB 240 chosen
-    {136, "AGENCIA_NUMERO", "9876", "O Número da Agência da Unicred ES deve ter até 4 dígitos.", 0, 0, "", false, nullptr, "240"},
-    {136, "CONTA_NUMERO", "135792468", "O Número da Conta da Unicred ES e o seu dígito devem ter juntos até 10 dígitos: o código de barras os leva inteiros.", 0, 0, "", false, nullptr, "240"},
-    {136, "CEDENTE_CODIGO", "86420975318642", "O Código do Cedente da Unicred ES deve ter de 1 a 14 dígitos na remessa CNAB 240.", 0, 0, "", false, nullptr, "240"},
-    {218, "AGENCIA_NUMERO", "9876", "O Número da Agência do Banco BS2 deve ter até 4 dígitos.", 0, 0, "", true, "o CNAB 400 do BS2 nomeia o beneficiário pelo CNPJ"},
-    {218, "CONTA_NUMERO", "13579246", "O Número da Conta do Banco BS2 deve ter até 8 dígitos.", 0, 0, "", false, "o CNAB 400 do BS2 nomeia o beneficiário pelo CNPJ"},
-    {218, "CEDENTE_CODIGO", "8642097531", "O Código do Cedente do Banco BS2 deve ter de 1 a 10 dígitos.", 4, 13, "8642097531", true, "o CNAB 400 do BS2 nomeia o beneficiário pelo CNPJ"},
-    {237, "AGENCIA_NUMERO", "9876", "O Número da Agência do Bradesco deve ter até 4 dígitos.", 1, 4, "9876", true},
-    {237, "CONTA_NUMERO", "1357924", "O Número da Conta do Bradesco deve ter até 7 dígitos.", 18, 24, "1357924", true},
-    // the same with CNAB 240 chosen
-    {237, "AGENCIA_NUMERO", "9876", "O Número da Agência do Bradesco deve ter até 4 dígitos.", 0, 0, "", false, nullptr, "240"},
-    {237, "CONTA_NUMERO", "1357924", "O Número da Conta do Bradesco deve ter até 7 dígitos.", 0, 0, "", false, nullptr, "240"},
-    {237, "CEDENTE_CODIGO", "24680135792468013579", "", 0, 0, "", false, nullptr, "240"},
-    {246, "AGENCIA_NUMERO", "9876", "O Número da Agência do ABC Brasil deve ter até 4 dígitos.", 1, 4, "9876", true},
-    {246, "CONTA_NUMERO", "13579246", "O Número da Conta do ABC Brasil deve ter até 8 dígitos.", 0, 0, "", true, "o CNAB 400 do ABC, o do Santander, nomeia o beneficiário pelo código de transmissão"},
-    // the control takes no digit past the column's twenty
-    {246, "CODIGO_TRANSMISSAO", "24680135792468013579", "", 0, 0, "", false},
-    {246, "MODALIDADE", "864", "A Modalidade do ABC Brasil deve ter 3 dígitos.", 5, 7, "864", false, "a modalidade vai só no código de barras"},
-    {246, "OPERACAO", "2468013", "A Operação do ABC Brasil deve ter 7 dígitos.", 8, 14, "2468013", false, "a operação vai só no código de barras"},
-    {246, "CONVENIO", "24680135792468013579", "", 0, 0, "", false, "o CNAB 400 do ABC, o do Santander, nomeia o beneficiário pelo código de transmissão"},
-    // the same with CNAB 240 chosen
-    {246, "AGENCIA_NUMERO", "9876", "O Número da Agência do ABC Brasil deve ter até 4 dígitos.", 0, 0, "", false, "o CNAB 240 do ABC nomeia o beneficiário pelo convênio", "240"},
-    {246, "CONTA_NUMERO", "13579246", "O Número da Conta do ABC Brasil deve ter até 8 dígitos.", 0, 0, "", false, "o CNAB 240 do ABC nomeia o beneficiário pelo convênio", "240"},
-    {246, "CODIGO_TRANSMISSAO", "24680135792468013579", "", 0, 0, "", false, "o CNAB 240 do ABC nomeia o beneficiário pelo convênio", "240"},
-    {246, "CONVENIO", "24680135792468013579", "", 0, 0, "", false, nullptr, "240"},
-    {246, "MODALIDADE", "864", "A Modalidade do ABC Brasil deve ter 3 dígitos.", 5, 7, "864", false, nullptr, "240"},
-    {246, "OPERACAO", "2468013", "A Operação do ABC Brasil deve ter 7 dígitos.", 8, 14, "2468013", false, "a operação vai só no código de barras", "240"},
-    {274, "AGENCIA_NUMERO", "9876", "O Número da Agência do Bradesco MoneyPlus deve ter até 4 dígitos.", 1, 4, "9876", true},
-    {274, "CONTA_NUMERO", "1357924", "O Número da Conta do Bradesco MoneyPlus deve ter até 7 dígitos.", 18, 24, "1357924", true},
-    // the same with CNAB 240 chosen
-    {274, "AGENCIA_NUMERO", "9876", "O Número da Agência do Bradesco MoneyPlus deve ter até 4 dígitos.", 0, 0, "", false, nullptr, "240"},
-    {274, "CONTA_NUMERO", "1357924", "O Número da Conta do Bradesco MoneyPlus deve ter até 7 dígitos.", 0, 0, "", false, nullptr, "240"},
-    {274, "CEDENTE_CODIGO", "24680135792468013579", "", 0, 0, "", false, nullptr, "240"},
-    {341, "AGENCIA_NUMERO", "9876", "O Número da Agência do Itaú deve ter até 4 dígitos.", 13, 16, "9876", true},
-    {341, "CONTA_NUMERO", "13579", "O Número da Conta do Itaú deve ter até 5 dígitos.", 17, 21, "13579", true},
-    // the same with CNAB 240 chosen
-    {341, "AGENCIA_NUMERO", "9876", "O Número da Agência do Itaú deve ter até 4 dígitos.", 0, 0, "", false, nullptr, "240"},
-    {341, "CONTA_NUMERO", "13579", "O Número da Conta do Itaú deve ter até 5 dígitos.", 0, 0, "", false, nullptr, "240"},
-    {353, "AGENCIA_NUMERO", "9876", "O Número da Agência do Santander deve ter até 4 dígitos.", 0, 0, "", true},
-    {353, "CONTA_NUMERO", "13579246802", "O Número da Conta do Santander deve ter até 11 dígitos.", 0, 0, "", false, "o CNAB 400 do Santander nomeia o beneficiário pelo código de transmissão"},
-    {353, "CODIGO_TRANSMISSAO", "24680135792468013579", "", 0, 0, "", false},
-    {353, "CEDENTE_CODIGO", "8642097", "O Código do Beneficiário do Santander deve ter de 1 a 7 dígitos.", 2, 8, "8642097", true, "o CNAB 400 do Santander nomeia o beneficiário pelo código de transmissão"},
-    {353, "MODALIDADE", "101", "", 23, 25, "101", false, "a modalidade vai só no código de barras"},
-    {353, "CODIGO_TRANSMISSAO", "246801357924680", "O Código de Transmissão do Santander deve ter 15 dígitos na remessa CNAB 240.", 0, 0, "", false, nullptr, "240"},
-    {353, "CEDENTE_CODIGO", "8642097", "O Código do Beneficiário do Santander deve ter de 1 a 7 dígitos.", 2, 8, "8642097", true, "o CNAB 240 do Santander nomeia o beneficiário pelo código de transmissão", "240"},
-    {353, "AGENCIA_NUMERO", "9876", "O Número da Agência do Santander deve ter até 4 dígitos.", 0, 0, "", false, nullptr, "240"},
-    {353, "CONTA_NUMERO", "135792468", "O Número da Conta do Santander deve ter até 9 dígitos: a remessa CNAB 240 a leva inteira.", 0, 0, "", false, nullptr, "240"},
-    {353, "MODALIDADE", "101", "", 23, 25, "101", false, "a modalidade vai só no código de barras", "240"},
-    {389, "AGENCIA_NUMERO", "9876", "O Número da Agência do Banco Mercantil do Brasil deve ter até 4 dígitos.", 1, 4, "9876", true},
-    {389, "CONTA_NUMERO", "1357924680", "O Número da Conta do Banco Mercantil do Brasil deve ter até 10 dígitos.", 0, 0, "", false, "o Mercantil nomeia o beneficiário pelo código"},
-    {389, "CEDENTE_CODIGO", "864209753", "O Código do Cedente do Banco Mercantil do Brasil deve ter de 1 a 9 dígitos.", 16, 24, "864209753", true},
-    {399, "AGENCIA_NUMERO", "9876", "O Número da Agência do HSBC deve ter até 4 dígitos.", 12, 15, "9876", true},
-    {399, "CONTA_NUMERO", "13579", "O Número da Conta do HSBC deve ter até 5 dígitos.", 16, 20, "13579", false},
-    {399, "CONTA_DIGITO", "12", "O Dígito da Conta do HSBC deve ter até 2 dígitos.", 21, 22, "12", true},
-    {399, "CEDENTE_CODIGO", "8642097", "O Código do Beneficiário do HSBC deve ter de 1 a 7 dígitos.", 0, 0, "", true, "o CNAB 400 da carteira CSB nomeia o beneficiário pela agência e conta"},
-    {399, "CONVENIO", "24680", "O Convênio do HSBC deve ter de 1 a 5 dígitos.", 0, 0, "", false},
-    {422, "AGENCIA_NUMERO", "98765", "O Número da Agência do Safra deve ter até 5 dígitos.", 2, 6, "98765", true},
-    {422, "CONTA_NUMERO", "13579246", "O Número da Conta do Safra deve ter até 8 dígitos.", 7, 14, "13579246", true},
-    // its CNAB 400 return names the beneficiary by the code in fourteen places
-    {422, "CEDENTE_CODIGO", "86420975318642", "O Código do Beneficiário do Safra deve ter de 1 a 14 dígitos na remessa CNAB 400.", 0, 0, "", false, "o CNAB 400 do Safra nomeia o beneficiário pela agência e a conta"},
-    // the same with CNAB 240 chosen
-    {422, "AGENCIA_NUMERO", "98765", "O Número da Agência do Safra deve ter até 5 dígitos.", 0, 0, "", false, nullptr, "240"},
-    {422, "CONTA_NUMERO", "13579246", "O Número da Conta do Safra deve ter até 8 dígitos.", 0, 0, "", false, nullptr, "240"},
-    {422, "CEDENTE_CODIGO", "24680135792468013579", "", 0, 0, "", false, nullptr, "240"},
-    {633, "AGENCIA_NUMERO", "9876", "O Número da Agência do Banco Rendimento deve ter até 4 dígitos.", 1, 4, "9876", true, "o CNAB 400 do Rendimento nomeia o beneficiário pelo código da empresa"},
-    {633, "CEDENTE_CODIGO", "86420975318642", "O Código do Cedente do Banco Rendimento deve ter de 1 a 14 dígitos na remessa CNAB 400.", 0, 0, "", false},
-    {633, "CONTA_NUMERO", "1357924", "O Número da Conta do Banco Rendimento deve ter até 7 dígitos.", 18, 24, "1357924", true, "o CNAB 400 do Rendimento nomeia o beneficiário pelo código da empresa"},
-    {637, "AGENCIA_NUMERO", "9876", "O Número da Agência do Sofisa deve ter até 4 dígitos.", 0, 0, "", true},
-    {637, "CONTA_NUMERO", "1357924680", "O Número da Conta do Sofisa deve ter até 10 dígitos.", 0, 0, "", false, "o CNAB 400 do Sofisa nomeia o beneficiário pelo código de transmissão"},
-    {637, "CODIGO_TRANSMISSAO", "24680135792468013579", "", 0, 0, "", false},
-    {637, "CEDENTE_CODIGO", "8642097", "O Código do Beneficiário do Sofisa deve ter de 1 a 7 dígitos.", 2, 8, "8642097", true, "o CNAB 400 do Sofisa nomeia o beneficiário pelo código de transmissão"},
-    {637, "MODALIDADE", "101", "", 23, 25, "101", false, "a modalidade vai só no código de barras"},
-    {643, "AGENCIA_NUMERO", "9876", "O Número da Agência do Pine deve ter até 4 dígitos.", 1, 4, "9876", true, "o CNAB 400 do Pine nomeia o beneficiário pelo código da empresa"},
-    {643, "CONTA_NUMERO", "135792", "O Número da Conta do Pine deve ter até 6 dígitos.", 0, 0, "", false, "o CNAB 400 do Pine nomeia o beneficiário pelo código da empresa"},
-    {643, "OPERACAO", "2468013", "A Operação do Pine deve ter 7 dígitos.", 8, 14, "2468013", false, "a operação vai só no código de barras"},
-    {643, "CEDENTE_CODIGO", "24680135792468013579", "", 0, 0, "", true},
-    {707, "AGENCIA_NUMERO", "9876", "O Número da Agência do Daycoval deve ter até 4 dígitos.", 1, 4, "9876", true, "o CNAB 400 do Daycoval nomeia o beneficiário pelo código da empresa"},
-    {707, "CONTA_NUMERO", "1357924", "O Número da Conta do Daycoval deve ter até 7 dígitos.", 0, 0, "", true, "o CNAB 400 do Daycoval nomeia o beneficiário pelo código da empresa"},
-    {707, "OPERACAO", "2468013", "A Operação do Daycoval deve ter 7 dígitos.", 8, 14, "2468013", false, "a operação vai só no código de barras"},
-    {707, "CEDENTE_CODIGO", "24680135792468013579", "", 0, 0, "", false},
-    {745, "AGENCIA_NUMERO", "98765", "O Número da Agência do Citibank deve ter até 5 dígitos.", 0, 0, "", true, "o CNAB 240 do Citibank escreve zeros no lugar da agência"},
-    // the free field carries nine digits of the conta cosmos: the form takes no more
-    {745, "CONTA_NUMERO", "13579246", "O Número da Conta do Citibank e o seu dígito devem ter juntos até 9 dígitos: o código de barras os leva inteiros.", 5, 13, "135792466", true},
-    // the control takes no digit past the column's twenty
-    {745, "CEDENTE_CODIGO", "86420975318642097531", "", 0, 0, "", false},
-    {748, "AGENCIA_NUMERO", "9876", "O Número da Agência do Sicredi deve ter até 4 dígitos.", 12, 15, "9876", true, "o CNAB 400 do Sicredi nomeia o beneficiário pelo código"},
-    {748, "CONTA_NUMERO", "13579", "O Número da Conta do Sicredi deve ter até 5 dígitos.", 0, 0, "", false, "o CNAB 400 do Sicredi nomeia o beneficiário pelo código"},
-    {748, "CEDENTE_CODIGO", "86420", "O Código do Beneficiário do Sicredi deve ter 5 dígitos.", 18, 22, "86420"},
-    {748, "AGENCIA_DIGITO", "35", "O Posto do Sicredi deve ter de 1 a 2 dígitos.", 16, 17, "35", true, "o CNAB 400 do Sicredi nomeia o beneficiário pelo código"},
-    // the same with CNAB 240 chosen
-    {748, "AGENCIA_NUMERO", "9876", "O Número da Agência do Sicredi deve ter até 4 dígitos.", 0, 0, "", false, nullptr, "240"},
-    {748, "CONTA_NUMERO", "13579", "O Número da Conta do Sicredi deve ter até 5 dígitos.", 0, 0, "", false, nullptr, "240"},
-    {748, "CEDENTE_CODIGO", "86420", "O Código do Beneficiário do Sicredi deve ter 5 dígitos.", 18, 22, "86420", true, "o CNAB 240 do Sicredi nomeia o beneficiário pela agência e a conta", "240"},
-    {748, "AGENCIA_DIGITO", "35", "O Posto do Sicredi deve ter de 1 a 2 dígitos.", 16, 17, "35", true, "o CNAB 240 do Sicredi nomeia o beneficiário pela agência e a conta", "240"},
-    {756, "AGENCIA_NUMERO", "9876", "O Número da Agência do Sicoob deve ter até 4 dígitos.", 2, 5, "9876", true},
-    {756, "CONTA_NUMERO", "13579246", "O Número da Conta do Sicoob deve ter até 8 dígitos: a remessa CNAB 400 a leva inteira.", 0, 0, "", false},
-    {756, "CEDENTE_CODIGO", "8642097", "O Código do Beneficiário do Sicoob deve ter de 1 a 7 dígitos.", 8, 14, "8642097"},
-    {756, "MODALIDADE", "86", "A Modalidade do Sicoob deve ter de 1 a 2 dígitos.", 6, 7, "86", false},
-    // the same with CNAB 240 chosen
-    {756, "AGENCIA_NUMERO", "9876", "O Número da Agência do Sicoob deve ter até 4 dígitos.", 0, 0, "", false, nullptr, "240"},
-    {756, "CONTA_NUMERO", "135792468024", "O Número da Conta do Sicoob deve ter até 12 dígitos.", 0, 0, "", false, nullptr, "240"},
-    {756, "CEDENTE_CODIGO", "8642097", "O Código do Beneficiário do Sicoob deve ter de 1 a 7 dígitos.", 8, 14, "8642097", true, "o CNAB 240 do Sicoob nomeia o beneficiário pela conta", "240"},
-    {756, "MODALIDADE", "86", "A Modalidade do Sicoob deve ter de 1 a 2 dígitos.", 6, 7, "86", false, nullptr, "240"},
-};
 
-// Where each bank's own layout writes a setting: the record (CNAB 400 by its type at 1; CNAB 240
-// "arquivo", "lote" or the detail's segment letter), its 1-based place and width, and its fill:
-// '0' zero-filled on the left, ' ' blank-filled on the right. `valor` where the record holds more
-// than the widest value typed (its check digit).
-struct Lugar {
-    const char* registro;
-    int de, tam;
-    char enche = '0';
-    const char* valor = nullptr;
-};
-struct Posicoes {
-    int banco;
-    const char* layout;
-    const char* coluna;
-    std::vector<Lugar> lugares;
-};
-const Posicoes kPosicoes[] = {
-    // a seven-digit convênio makes the detail a type "7"
-    {1, "400", "AGENCIA_NUMERO", {{"0", 27, 4}, {"7", 18, 4}}},
-    {1, "400", "CONTA_NUMERO", {{"0", 32, 9, '0', "135792466"}, {"7", 23, 9, '0', "135792466"}}},
-    {1, "400", "CONVENIO", {{"0", 130, 7}, {"7", 32, 7}}},
-    {1, "400", "MODALIDADE", {{"7", 92, 3}}},
-    {1, "240", "AGENCIA_NUMERO", {{"arquivo", 53, 6, '0', "98764"}, {"lote", 54, 6, '0', "98764"}, {"P", 18, 6, '0', "98764"}}},
-    {1, "240", "CONTA_NUMERO", {{"arquivo", 59, 13, '0', "1357924680246"}, {"lote", 60, 13, '0', "1357924680246"}, {"P", 24, 13, '0', "1357924680246"}}},
-    {237, "400", "AGENCIA_NUMERO", {{"1", 25, 5}}},
-    {237, "400", "CONTA_NUMERO", {{"1", 30, 8, '0', "13579246"}}},
-    {237, "240", "AGENCIA_NUMERO", {{"P", 18, 6, '0', "98764"}}},
-    {237, "240", "CONTA_NUMERO", {{"P", 24, 13, '0', "13579246"}}},
-    {341, "400", "AGENCIA_NUMERO", {{"0", 27, 4}, {"1", 18, 4}}},
-    {341, "400", "CONTA_NUMERO", {{"0", 33, 6, '0', "135796"}, {"1", 24, 6, '0', "135796"}}},
-    {341, "240", "AGENCIA_NUMERO", {{"arquivo", 53, 5}, {"lote", 54, 5}, {"P", 19, 4}}},
-    {341, "240", "CONTA_NUMERO", {{"arquivo", 59, 12}, {"lote", 60, 12}, {"P", 31, 5}}},
-    {748, "400", "CEDENTE_CODIGO", {{"0", 27, 5}, {"9", 6, 5}}},
-    {748, "240", "AGENCIA_NUMERO", {{"arquivo", 53, 5}, {"lote", 54, 5}, {"P", 18, 5}}},
-    {748, "240", "CONTA_NUMERO", {{"arquivo", 59, 12}, {"lote", 60, 12}, {"P", 24, 12}}},
-    {756, "400", "AGENCIA_NUMERO", {{"0", 27, 4}, {"1", 18, 4}, {"1", 143, 4}}},
-    {756, "400", "CONTA_NUMERO", {{"1", 23, 9, '0', "135792466"}}},
-    {756, "400", "CEDENTE_CODIGO", {{"0", 32, 9}}},
-    {756, "400", "MODALIDADE", {{"1", 107, 2}}},
-    {756, "240", "AGENCIA_NUMERO", {{"arquivo", 54, 4}, {"lote", 55, 4}, {"P", 19, 4}}},
-    {756, "240", "CONTA_NUMERO", {{"arquivo", 59, 12}, {"lote", 60, 12}, {"P", 24, 12}}},
-    {33, "400", "CODIGO_TRANSMISSAO", {{"0", 27, 20}, {"1", 18, 20}}},
-    {104, "240", "AGENCIA_NUMERO", {{"arquivo", 53, 5}, {"lote", 54, 5}, {"P", 18, 5}}},
-    {3, "240", "AGENCIA_NUMERO", {{"arquivo", 53, 5}, {"lote", 54, 5}, {"P", 18, 5}, {"P", 101, 5}}},
-    {3, "240", "CONTA_NUMERO", {{"arquivo", 59, 12}, {"lote", 60, 12}, {"P", 24, 12}}},
-    {3, "240", "CONVENIO", {{"arquivo", 33, 20, ' '}, {"lote", 34, 20, ' '}}},
-    {47, "240", "AGENCIA_NUMERO", {{"arquivo", 53, 5}, {"lote", 54, 5}, {"P", 18, 5}}},
-    {47, "240", "CONTA_NUMERO", {{"arquivo", 59, 12}, {"lote", 60, 12}, {"P", 24, 12}}},
-    {97, "240", "AGENCIA_NUMERO", {{"arquivo", 53, 5}, {"lote", 54, 5}, {"P", 18, 5}, {"P", 101, 5}}},
-    {97, "240", "CONTA_NUMERO", {{"arquivo", 59, 12}, {"lote", 60, 12}, {"P", 24, 12}}},
-    {136, "400", "AGENCIA_NUMERO", {{"1", 2, 5}}},
-    {136, "400", "CONTA_NUMERO", {{"1", 8, 12}}},
-    {136, "240", "AGENCIA_NUMERO", {{"arquivo", 53, 5}, {"lote", 54, 5}}},
-    {136, "240", "CONTA_NUMERO", {{"lote", 60, 13}}},
-    {4, "400", "AGENCIA_NUMERO", {{"0", 27, 4}, {"1", 18, 4}}},
-    {4, "400", "CONTA_NUMERO", {{"0", 33, 8, '0', "13579246"}, {"1", 24, 8, '0', "13579246"}}},
-    // the account's eleven digits from its second, then its check digit
-    {21, "400", "CONTA_NUMERO", {{"0", 27, 11, '0', "13579246806"}, {"1", 18, 11, '0', "13579246806"}}},
-    {21, "240", "CONTA_NUMERO", {{"arquivo", 59, 12}, {"lote", 60, 12}, {"P", 24, 12}}},
-    {422, "400", "AGENCIA_NUMERO", {{"0", 27, 5}, {"1", 18, 5}}},
-    {422, "400", "CONTA_NUMERO", {{"0", 32, 9, '0', "135792466"}, {"1", 23, 9, '0', "135792466"}}},
-    {422, "240", "AGENCIA_NUMERO", {{"arquivo", 53, 5}, {"lote", 54, 5}, {"P", 18, 5}, {"P", 101, 5}}},
-    {422, "240", "CONTA_NUMERO", {{"arquivo", 59, 13, '0', "135792466"}, {"P", 24, 13, '0', "135792466"}}},
-    // the branch's four and the code's digits as one field
-    {41, "400", "AGENCIA_NUMERO", {{"0", 27, 13, '0', "9876123456789"}, {"1", 18, 13, '0', "9876123456789"}}},
-    {41, "400", "CEDENTE_CODIGO", {{"0", 27, 13, '0', "0123864209753"}, {"1", 18, 13, '0', "0123864209753"}}},
-    {41, "240", "AGENCIA_NUMERO", {{"arquivo", 54, 4}, {"lote", 54, 5}, {"P", 18, 5}}},
-    {41, "240", "CONTA_NUMERO", {{"arquivo", 59, 12}, {"P", 24, 12}}},
-    // BRB's header opens with "DCB" and its details with "01"
-    {70, "400", "AGENCIA_NUMERO", {{"D", 10, 3}, {"0", 3, 3}}},
-    {70, "400", "CONTA_NUMERO", {{"D", 13, 7, '0', "1357926"}, {"0", 6, 7, '0', "1357926"}}},
-    {70, "400", "CONVENIO", {{"0", 154, 4}}},
-    {70, "400", "MODALIDADE", {{"0", 136, 1}}},
-    {91, "400", "AGENCIA_NUMERO", {{"1", 2, 5}, {"1", 25, 13, '0', "0987600123456"}}},
-    {91, "400", "CONTA_NUMERO", {{"1", 8, 12}, {"1", 25, 13, '0', "0012313579246"}}},
-    {91, "400", "CEDENTE_CODIGO", {{"0", 27, 20}}},
-    {91, "240", "AGENCIA_NUMERO", {{"P", 18, 5}}},
-    {91, "240", "CONTA_NUMERO", {{"P", 24, 13, '0', "13579246"}}},
-    {84, "400", "AGENCIA_NUMERO", {{"1", 25, 5}}},
-    {84, "400", "CONTA_NUMERO", {{"1", 30, 8, '0', "13579246"}}},
-    {99, "400", "AGENCIA_NUMERO", {{"1", 25, 5}}},
-    {99, "400", "CONTA_NUMERO", {{"1", 30, 8, '0', "13579246"}}},
-    {133, "400", "AGENCIA_NUMERO", {{"1", 25, 5}}},
-    {133, "400", "CONTA_NUMERO", {{"1", 30, 8, '0', "13579246"}}},
-    {246, "400", "CODIGO_TRANSMISSAO", {{"0", 27, 20}, {"1", 18, 20}}},
-    {274, "400", "AGENCIA_NUMERO", {{"1", 25, 5}}},
-    {274, "400", "CONTA_NUMERO", {{"1", 30, 8, '0', "13579246"}}},
-    {274, "240", "AGENCIA_NUMERO", {{"P", 18, 5}}},
-    {274, "240", "CONTA_NUMERO", {{"P", 24, 13, '0', "13579246"}}},
-    // a convênio of six digits or fewer goes in the header's and the type "1" detail's six places
-    {97, "400", "CONVENIO", {{"0", 41, 6}, {"1", 32, 6, ' '}}},
-    // a six-digit code follows the branch's last four in the detail
-    {104, "400", "CEDENTE_CODIGO", {{"0", 31, 7, ' '}, {"1", 18, 10, '0', "0123864209"}}},
-    // carteira 101 writes the branch and its digit in the detail
-    {8, "400", "AGENCIA_NUMERO", {{"1", 143, 5, '0', "98764"}}},
-    {33, "400", "AGENCIA_NUMERO", {{"1", 143, 5, '0', "98764"}}},
-    {353, "400", "AGENCIA_NUMERO", {{"1", 143, 5, '0', "98764"}}},
-    {637, "400", "AGENCIA_NUMERO", {{"1", 143, 5, '0', "98764"}}},
-    {246, "400", "AGENCIA_NUMERO", {{"1", 143, 5, '0', "98764"}}},
-    {33, "240", "AGENCIA_NUMERO", {{"P", 18, 4}}},
-    {33, "240", "CONTA_NUMERO", {{"P", 23, 10, '0', "1357924686"}, {"P", 33, 10, '0', "1357924686"}}},
-    {8, "240", "AGENCIA_NUMERO", {{"P", 18, 4}}},
-    {8, "240", "CONTA_NUMERO", {{"P", 23, 10, '0', "1357924686"}, {"P", 33, 10, '0', "1357924686"}}},
-    {353, "240", "AGENCIA_NUMERO", {{"P", 18, 4}}},
-    {353, "240", "CONTA_NUMERO", {{"P", 23, 10, '0', "1357924686"}, {"P", 33, 10, '0', "1357924686"}}},
-    {136, "400", "CEDENTE_CODIGO", {{"0", 27, 20}}},
-    // the range opens the CSB our-number
-    {399, "400", "CONVENIO", {{"1", 63, 5}}},
-    {745, "240", "CONTA_NUMERO", {{"arquivo", 59, 12}, {"lote", 60, 12}, {"P", 24, 12}}},
-    {47, "400", "CONTA_NUMERO", {{"0", 27, 11}, {"1", 18, 11}}},
-    {25, "400", "AGENCIA_NUMERO", {{"1", 25, 5}}},
-    {25, "400", "CONTA_NUMERO", {{"1", 30, 7}}},
-    {104, "400", "AGENCIA_NUMERO", {{"0", 27, 4}, {"1", 18, 4}}},
-    {85, "400", "AGENCIA_NUMERO", {{"0", 27, 4}}},
-    {85, "400", "CONTA_NUMERO", {{"0", 32, 9, '0', "13579246"}}},
-    {85, "400", "CONVENIO", {{"0", 130, 7}}},
-    {85, "240", "AGENCIA_NUMERO", {{"arquivo", 53, 5}, {"lote", 54, 5}, {"P", 18, 5}}},
-    {85, "240", "CONTA_NUMERO", {{"arquivo", 59, 13, '0', "13579246"}, {"lote", 60, 13, '0', "13579246"}, {"P", 24, 13, '0', "13579246"}}},
-    {97, "400", "AGENCIA_NUMERO", {{"0", 27, 4}, {"1", 18, 4}}},
-    {97, "400", "CONTA_NUMERO", {{"0", 32, 9, '0', "135792466"}, {"1", 23, 9, '0', "135792466"}}},
-    {389, "400", "AGENCIA_NUMERO", {{"0", 27, 4}}},
-    {389, "400", "CEDENTE_CODIGO", {{"1", 29, 9}}},
-    {399, "400", "AGENCIA_NUMERO", {{"0", 28, 4}, {"0", 34, 4}, {"1", 19, 4}, {"1", 25, 4}}},
-    {399, "400", "CONTA_NUMERO", {{"0", 38, 7, '0', "135796"}, {"1", 29, 7, '0', "135796"}}},
-    {77, "400", "CONTA_NUMERO", {{"1", 28, 10, '0', "1357924686"}}},
-    {633, "400", "CEDENTE_CODIGO", {{"0", 27, 14}, {"1", 18, 14}}},
-    {133, "240", "AGENCIA_NUMERO", {{"P", 18, 5}}},
-    {133, "240", "CONTA_NUMERO", {{"P", 24, 13, '0', "13579246"}}},
-    {399, "400", "CONTA_DIGITO", {{"0", 38, 7, '0', "1234512"}, {"1", 29, 7, '0', "1234512"}}},
-    {756, "240", "MODALIDADE", {{"P", 50, 2}}},
-    {1, "240", "CONVENIO", {{"arquivo", 33, 9}, {"lote", 34, 9}}},
-    {1, "240", "MODALIDADE", {{"arquivo", 48, 3}, {"lote", 49, 3}}},
-    // the code's six and a zero on their right in seven places, as the bank lays them
-    {104, "240", "CEDENTE_CODIGO", {{"arquivo", 59, 7, '0', "8642090"}, {"lote", 34, 7, '0', "8642090"}, {"lote", 60, 6}, {"P", 24, 7, '0', "8642090"}}},
-    {745, "240", "CEDENTE_CODIGO", {{"arquivo", 33, 20, ' '}, {"lote", 34, 20, ' '}}},
-    {41, "240", "CONVENIO", {{"arquivo", 33, 13}, {"lote", 34, 13}}},
-    {85, "240", "CONVENIO", {{"arquivo", 33, 20, ' '}, {"lote", 34, 20, ' '}}},
-    {97, "240", "CONVENIO", {{"arquivo", 33, 20}, {"lote", 34, 20}}},
-    {133, "240", "CONVENIO", {{"arquivo", 33, 20}, {"lote", 34, 20}}},
-    {91, "240", "CEDENTE_CODIGO", {{"arquivo", 59, 14}, {"lote", 60, 14}}},
-    {91, "240", "CONVENIO", {{"arquivo", 33, 20}, {"lote", 34, 20}}},
-    {136, "240", "CEDENTE_CODIGO", {{"arquivo", 59, 14}}},
-    {8, "400", "CODIGO_TRANSMISSAO", {{"0", 27, 20}, {"1", 18, 20}}},
-    {353, "400", "CODIGO_TRANSMISSAO", {{"0", 27, 20}, {"1", 18, 20}}},
-    {637, "400", "CODIGO_TRANSMISSAO", {{"0", 27, 20}, {"1", 18, 20}}},
-    {8, "240", "CODIGO_TRANSMISSAO", {{"arquivo", 33, 15}, {"lote", 54, 15}}},
-    {33, "240", "CODIGO_TRANSMISSAO", {{"arquivo", 33, 15}, {"lote", 54, 15}}},
-    {353, "240", "CODIGO_TRANSMISSAO", {{"arquivo", 33, 15}, {"lote", 54, 15}}},
-    // the company code (the convênio) of the CNAB 400 header and the CNAB 240 headers
-    {25, "400", "CEDENTE_CODIGO", {{"0", 27, 20}}},
-    {84, "400", "CEDENTE_CODIGO", {{"0", 27, 20}}},
-    {99, "400", "CEDENTE_CODIGO", {{"0", 27, 20}}},
-    {133, "400", "CONVENIO", {{"0", 27, 20}}},
-    {643, "400", "CEDENTE_CODIGO", {{"0", 27, 20, ' '}, {"1", 18, 20, ' '}}},
-    {707, "400", "CEDENTE_CODIGO", {{"0", 27, 20, ' '}, {"1", 18, 20, ' '}}},
-    {47, "240", "CONVENIO", {{"arquivo", 33, 20}, {"lote", 34, 20}}},
-    {237, "240", "CEDENTE_CODIGO", {{"arquivo", 33, 20}, {"lote", 34, 20}}},
-    {274, "240", "CEDENTE_CODIGO", {{"arquivo", 33, 20}, {"lote", 34, 20}}},
-    {422, "240", "CEDENTE_CODIGO", {{"arquivo", 33, 20}, {"lote", 34, 20}}},
-    // the convênio twice in each header, and in segment P
-    {246, "240", "CONVENIO", {{"arquivo", 33, 20, ' '}, {"arquivo", 53, 20, ' '}, {"lote", 34, 20, ' '}, {"lote", 54, 20, ' '}, {"P", 18, 20, ' '}}},
-    {246, "240", "MODALIDADE", {{"P", 44, 3}}},
-    {25, "400", "OPERACAO", {{"1", 95, 10, ' '}}},
-};
 
 // The records of a remittance by kind, as `Lugar::registro` names them.
 std::map<std::string, std::vector<std::string>> RegistrosPorTipo(const std::string& texto, const std::string& layout) {
@@ -803,10 +315,10 @@ std::map<std::string, std::vector<std::string>> RegistrosPorTipo(const std::stri
 // value was typed with leading zeros, which a place filled with blanks on the right may keep.
 void JulgaPosicoes(const Largo& l, const std::string& layout, const std::string& texto, bool comZeros = false) {
     const auto registros = RegistrosPorTipo(texto, layout);
-    const auto p = std::ranges::find_if(kPosicoes, [&](const Posicoes& x) {
+    const auto p = std::ranges::find_if(TodasPosicoes(), [&](const Posicoes& x) {
         return x.banco == l.banco && x.layout == layout && std::string(x.coluna) == l.coluna;
     });
-    ASSERT_NE(p, std::end(kPosicoes)) << "no places of " << l.coluna << " in CNAB " << layout;
+    ASSERT_NE(p, TodasPosicoes().end()) << "no places of " << l.coluna << " in CNAB " << layout;
     for (const Lugar& g : p->lugares) {
         std::string v = g.valor ? g.valor : l.largo;
         ASSERT_LE(v.size(), static_cast<size_t>(g.tam)) << l.coluna << " wider than its place at " << g.de;
@@ -841,7 +353,7 @@ TEST_F(BankWalk, TheWidestValuesTheFormTakesReachEveryBoletoAndFileWhole) {
     QApplication::setActiveWindow(&form);
     QApplication::processEvents();
     std::set<int> registrados;
-    for (const Largo& l : kLargos) {
+    for (const Largo& l : Largos()) {
         SCOPED_TRACE("bank " + Bacen(l.banco) + " " + l.coluna);
         if (registrados.insert(l.banco).second) {
             ASSERT_EQ(Register(form, l.banco), "");
@@ -936,27 +448,6 @@ TEST_F(BankWalk, TheWidestValuesTheFormTakesReachEveryBoletoAndFileWhole) {
     }
 }
 
-// What a BANCO row saved without the form (an old row, one an upgrade moved) holds that its bank
-// cannot carry, beyond the widths above: the setting, the value, the words its refusal says and the
-// layout chosen ("400", "240"; empty: every layout the bank writes). A setting a bank asks once it
-// declares it gets its row here, as Santander's and Sofisa's blank modalidade, which their barcode
-// carries; a title's espécie outside the list a bank's row declares for a layout is judged below from
-// that list, for every bank that declares one.
-struct Guardado {
-    int banco;
-    const char* coluna;
-    const char* valor;
-    const char* palavras;
-    const char* layout = "";
-};
-const std::vector<Guardado> kGuardados = {
-    // the carteira the walk registers is 101: a modalidade of another carteira would make its barcode
-    // name 102 while the boleto and the records say 101
-    {8, "MODALIDADE", "102", "A Modalidade do Santander deve ser 101, a da Carteira 101"},
-    {33, "MODALIDADE", "102", "A Modalidade do Santander deve ser 101, a da Carteira 101"},
-    {353, "MODALIDADE", "201", "A Modalidade do Santander deve ser 101, a da Carteira 101"},
-    {637, "MODALIDADE", "102", "A Modalidade do Sofisa deve ser 101, a da Carteira 101"},
-};
 
 // The cases every bank's declarations give for a layout: each setting it needs there left blank and
 // of zeros (a posto is a number of the bank's own), and, where it has a closed list, a code outside it
@@ -1027,14 +518,14 @@ TEST_F(BankWalk, ABankRowSavedWithoutTheFormGivesNoBoletoNorFileOfAValueItsBankC
             std::vector<Guardado> casos = {{o.numero, "AGENCIA_NUMERO", "0", "Agência"},
                                            {o.numero, "CONTA_NUMERO", "00", "Conta"}};
             std::vector<std::string> valores; // the values one over, kept while `casos` points at them
-            valores.reserve(std::size(kLargos));
-            for (const Largo& l : kLargos) {
+            valores.reserve(Largos().size());
+            for (const Largo& l : Largos()) {
                 const std::string deLargo = l.layout ? l.layout : o.row->remessa400 ? "400" : "240";
                 if (l.banco != o.numero || l.recusa.empty() || deLargo != layout) continue;
                 valores.push_back(l.largo + "1");
                 casos.push_back({o.numero, l.coluna, valores.back().c_str(), l.recusa.c_str()});
             }
-            for (const Guardado& g : kGuardados)
+            for (const Guardado& g : Guardados())
                 if (g.banco == o.numero && (std::string(g.layout).empty() || g.layout == layout)) casos.push_back(g);
             const std::vector<Gerado> gerados = CasosDasDeclaracoes(*o.row, layout);
             for (const Gerado& g : gerados)
@@ -1291,7 +782,7 @@ TEST(BankWalkTables, TheWidestValuesAndTheirPlacesCoverEveryBankAndLayoutTheFact
     }
     oferecidas.insert(pedidas.begin(), pedidas.end());
     std::set<Chave> largos, naRemessa;
-    for (const Largo& l : kLargos) {
+    for (const Largo& l : Largos()) {
         const boleto::BancoRow* row = boleto::BancoRowOfNumber(l.banco);
         ASSERT_NE(row, nullptr) << l.banco;
         const std::string layout = l.layout ? l.layout : row->remessa400 ? "400" : "240";
@@ -1300,7 +791,7 @@ TEST(BankWalkTables, TheWidestValuesAndTheirPlacesCoverEveryBankAndLayoutTheFact
         if (!l.foraDaRemessa) naRemessa.insert(k);
     }
     std::set<Chave> posicoes;
-    for (const Posicoes& p : kPosicoes) EXPECT_TRUE(posicoes.insert({p.banco, p.layout, p.coluna}).second);
+    for (const Posicoes& p : TodasPosicoes()) EXPECT_TRUE(posicoes.insert({p.banco, p.layout, p.coluna}).second);
     auto nomes = [](const std::set<Chave>& s) {
         std::string t;
         for (const auto& [banco, layout, coluna] : s) t += " " + Bacen(banco) + "/" + layout + "/" + coluna;
@@ -1311,10 +802,10 @@ TEST(BankWalkTables, TheWidestValuesAndTheirPlacesCoverEveryBankAndLayoutTheFact
         std::ranges::set_difference(a, b, std::inserter(d, d.end()));
         return d;
     };
-    EXPECT_EQ(nomes(menos(pedidas, largos)), "") << "asked by the form, no widest value in kLargos";
-    EXPECT_EQ(nomes(menos(largos, oferecidas)), "") << "in kLargos, not asked by the form";
-    EXPECT_EQ(nomes(menos(naRemessa, posicoes)), "") << "carried by the records, no places in kPosicoes";
-    EXPECT_EQ(nomes(menos(posicoes, naRemessa)), "") << "places in kPosicoes of no widest value the records carry";
+    EXPECT_EQ(nomes(menos(pedidas, largos)), "") << "asked by the form, no widest value in its walk card";
+    EXPECT_EQ(nomes(menos(largos, oferecidas)), "") << "in its walk card, not asked by the form";
+    EXPECT_EQ(nomes(menos(naRemessa, posicoes)), "") << "carried by the records, no places in its walk card";
+    EXPECT_EQ(nomes(menos(posicoes, naRemessa)), "") << "places in its walk card of no widest value the records carry";
 }
 
 // The bank the program cannot serve is not offered.
