@@ -182,6 +182,9 @@ void TFormBanco::ShowBankModalidades(bool fill) {
             modalidades = {daCarteira};
             db::Field& modalidade = QRY.FieldByName("MODALIDADE");
             if (fill && QRY.IsEditing() && modalidade.AsString() != daCarteira) modalidade.SetAsString(daCarteira);
+            // a row saved with another shows what it holds, until a carteira chosen gives it
+            const std::string held = qk::Trim(modalidade.AsString());
+            if (!held.empty() && held != daCarteira) modalidades.push_back(held);
         }
     DBComboBoxMODALIDADE->setEditable(modalidades.empty());
     DBComboBoxMODALIDADE->setItems(modalidades);

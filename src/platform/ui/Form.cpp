@@ -131,6 +131,28 @@ void FitOnScreen(QWidget& w) {
     w.setGeometry(QRect(framed.topLeft() + QPoint(frame.left(), frame.top()), fitting));
 }
 
+// A shown window that grew (a panel its layout shows) where it stands: its
+// frame kept on the screen, moved up or left as far as it overflows, and
+// fitted whole when it grew past the screen.
+void KeepOnScreen(QWidget& w) {
+    QScreen* s = w.screen();
+    if (!s || (w.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))) return;
+    const QRect screenArea = s->availableGeometry();
+    const QMargins frame = LastKnownFrame(w);
+    const QRect framed = w.geometry().marginsAdded(frame);
+    if (screenArea.contains(framed)) return;
+    if (framed.width() > screenArea.width() || framed.height() > screenArea.height()) {
+        FitOnScreen(w);
+        return;
+    }
+    QRect moved = framed;
+    moved.moveBottom(std::min(moved.bottom(), screenArea.bottom()));
+    moved.moveRight(std::min(moved.right(), screenArea.right()));
+    moved.moveTop(std::max(moved.top(), screenArea.top()));
+    moved.moveLeft(std::max(moved.left(), screenArea.left()));
+    w.setGeometry(QRect(moved.topLeft() + QPoint(frame.left(), frame.top()), w.size()));
+}
+
 // Fits the window again once the window manager has framed it.
 class RefitWhenFramed : public QObject {
 public:
@@ -155,6 +177,11 @@ void Form::showEvent(QShowEvent* e) {
     FitOnScreen(*this);
     if (!DeclaredFrame(*this)) new RefitWhenFramed(*this);
     Guarded([this] { FormShow(); });
+}
+
+void Form::resizeEvent(QResizeEvent* e) {
+    QDialog::resizeEvent(e);
+    if (isVisible()) KeepOnScreen(*this);
 }
 
 void Form::keyPressEvent(QKeyEvent* e) {

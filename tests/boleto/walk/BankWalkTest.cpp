@@ -754,12 +754,26 @@ TEST_F(BankWalk, SantandersModalidadeIsTheCarteirasOwnCode) {
     form.QRY.FieldByName("MODALIDADE").SetAsString("102");
     EXPECT_EQ(Failure([&] { form.BTNGRAVARClick(); }),
               "A Modalidade do Santander deve ser 201, a da Carteira 201: o código de barras a leva como a carteira "
-              "do título.");
+              "do título. O cadastro tem a Modalidade 102.");
     dialogs.answers.push_back(ui::MsgButton::Yes);
     form.BTNCANCELARClick();
     ASSERT_EQ(Typed(form, "CODIGO_CARTEIRA", "102"), "");
     EXPECT_EQ(Scalar("SELECT CODIGO_CARTEIRA || ' ' || MODALIDADE FROM BANCO WHERE CODIGO_BACEN = '033'"),
               "102 102");
+
+    // a row saved with another modalidade shows it, and its save names it
+    Exec("UPDATE BANCO SET MODALIDADE = '201' WHERE CODIGO_BACEN = '033'");
+    form.BTNBUSCAClick();
+    ASSERT_TRUE(form.QRY.Locate("CODIGO_BACEN", {std::string("033")}));
+    QApplication::processEvents();
+    EXPECT_EQ(form.DBComboBoxMODALIDADE->currentText().toStdString(), "201");
+    form.BTNALTERACAOClick();
+    EXPECT_EQ(form.DBComboBoxMODALIDADE->currentText().toStdString(), "201") << "editing keeps what the row holds";
+    EXPECT_EQ(Failure([&] { form.BTNGRAVARClick(); }),
+              "A Modalidade do Santander deve ser 102, a da Carteira 102: o código de barras a leva como a carteira "
+              "do título. O cadastro tem a Modalidade 201.");
+    dialogs.answers.push_back(ui::MsgButton::Yes);
+    form.BTNCANCELARClick();
 }
 
 // The walk's tables hold every bank and layout the factory offers: each offered bank, in each layout it

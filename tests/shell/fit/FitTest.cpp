@@ -25,7 +25,9 @@
 #include "invoicing/FormNOTA.h"
 #include "invoicing/NotaActions.h"
 #include "manifest/FormManifesto.h"
+#include "operations/FormPEDIDO.h"
 #include "platform/report/Output.h"
+#include "pos/FormPEDIDOPDV.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/FormMenu.h"
 #include "shell/MenuActions.h"
@@ -34,6 +36,7 @@
 #include "sped/screens/FormSPED2.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/RadioGroup.h"
 #include "platform/ui/ScrollBox.h"
 #include "support/VirtualScreen.h"
 #include "support/screen/WindowJudge.h"
@@ -146,6 +149,41 @@ TEST(WindowsFit, TheContributionsSettingsShowEveryChoiceWhole) {
             longest = std::max(longest, box->fontMetrics().horizontalAdvance(box->itemText(i)));
         EXPECT_GE(box->width(), longest + 24) << box->objectName().toStdString() << " cuts its choices";
     }
+}
+
+// The order window grows where it stands when an order starts (its order
+// panel shows): put low on the screen while small, its frame and button row
+// stay on the screen as it grows.
+TEST(WindowsFit, TheOrderWindowKeepsItsButtonsOnTheScreenAsAnOrderStarts) {
+    Program p;
+    bool opened = false;
+    test::OnNextModal([&](QWidget* w) {
+        auto* form = dynamic_cast<pos::TFormPEDIDOPDV*>(w);
+        ASSERT_NE(form, nullptr);
+        opened = true;
+        form->RunTypeDialog = [](operations::TFormPedidoTipo& d) {
+            d.RadioGroupTIPO->setItemIndex(0);
+            return true;
+        };
+        ExpectInside(form, "TFormPEDIDOPDV waiting for an order");
+        // the clerk put it at the foot of the screen, as its small size allows
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                form->setGeometry(QRect(QPoint(form->x(), 600), form->size()));
+                QApplication::processEvents();
+                return test::FrameOf(form).y() >= 560;
+            },
+            60000));
+        const QSize before = form->size();
+        form->BOTAOINICIARPEDIDO->click();
+        QApplication::processEvents();
+        ASSERT_TRUE(form->PanelPEDIDO->isVisible());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form->size() != before; }, 60000)) << "the window never grew";
+        ExpectInside(form, "TFormPEDIDOPDV with an order");
+        form->Engine.Cancel();
+    });
+    p.menu.ExecuteAction("ActionPEDIDO");
+    EXPECT_TRUE(opened);
 }
 
 // Incluir shows the new row's first fields, not the foot of the page.

@@ -85,7 +85,8 @@ std::optional<RecusaBanco> RecusaModalidadeDaCarteira(const RemessaDados& r, con
     const char* daCarteira = ModalidadeDaCarteiraSantander(carteira);
     if (!daCarteira || modalidade.empty() || modalidade == daCarteira) return std::nullopt;
     return RecusaBanco{"MODALIDADE", "A Modalidade " + doBanco + " deve ser " + daCarteira + ", a da Carteira " +
-                                         carteira + ": o código de barras a leva como a carteira do título."};
+                                         carteira + ": o código de barras a leva como a carteira do título. O "
+                                         "cadastro tem a Modalidade " + modalidade + "."};
 }
 
 namespace {
