@@ -312,6 +312,31 @@ TEST(BanksTable, EachFreeFieldRowIsWrittenAtItsOwnWidth) {
     }
 }
 
+// A free field reached without the check (an old row, a caller of the layout) writes the account's digit
+// as it is in its one place, or refuses it at its row, never its first character nor its digits alone.
+TEST(BanksTable, AFreeFieldWritesTheAccountsDigitWholeOrRefusesIt) {
+    const char* const largo = "deve ter 1 dígitos: 12";
+    const struct {
+        int numero;
+        const char* digito;
+        const char* recusa; // after "O campo digito da conta do registro campo livre "
+    } casos[] = {{4, "12", largo}, {47, "12", largo}, {70, "12", largo}, {341, "X", "aceita só dígitos: X"}, {422, "12", largo}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::to_string(c.numero) + " " + c.digito);
+        TQkBoleto b;
+        qk::test::banks::SetUpBank(b, c.numero);
+        TQkTitulo& t = qk::test::banks::AddBankTitle(b, qk::test::banks::BankOf(c.numero), 0);
+        b.Cedente().ContaDigito = c.digito;
+        const BancoRow& row = b.Banco().Row();
+        const auto banco = row.make->constroi(OrigemDoLayout{b, row, nullptr});
+        try {
+            ADD_FAILURE() << banco->CampoLivre(t) << ": written";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(e.what(), std::string("O campo digito da conta do registro campo livre ") + c.recusa);
+        }
+    }
+}
+
 namespace {
 
 // A bank added as the guide says, whose CNAB 400 header carries the agency in three places and the code

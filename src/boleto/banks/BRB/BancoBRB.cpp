@@ -55,7 +55,7 @@ constexpr auto kBrbChave = std::to_array<RemessaField>({
     QK_R_ZEROS(1, 3),
     QK_L_AGENCIA(4, 3),
     QK_L_CONTA(7, 6),
-    QK_L_DO_CEDENTE(DigitoConta, "digito da conta", 13, 1, BrbDigito(PrimeiroOu(C(r).ContaDigito, '0'), "Dígito da Conta")),
+    QK_L_DO_CEDENTE(DigitoConta, "digito da conta", 13, 1, BrbDigito(C(r).ContaDigito.empty() ? std::string("0") : C(r).ContaDigito, "Dígito da Conta")),
     QK_L_DO_CEDENTE(Modalidade, "modalidade", 14, 1, BrbDigito(BrbModalidade(r, largura, "no código de barras"), "Modalidade")),
     QK_L_EXATO("nosso numero", 15, 6, BrbNossoNumero(T(r))),
     QK_R_CONST("banco", 21, 3, "070"),

@@ -27,7 +27,7 @@ constexpr auto kBaneseChave = std::to_array<RemessaField>({
     // as typed: the key's row refuses any other than two digits
     QK_L_DO_CEDENTE(Agencia, "agencia", 1, 2, Trim(C(r).Agencia())),
     QK_L_DO_CEDENTE(Conta, "conta", 3, 8, r.banco.ContaInteira(largura, false, "na chave do código de barras")),
-    QK_L_DO_CEDENTE(DigitoConta, "digito da conta", 11, 1, Trim(C(r).ContaDigito).substr(0, largura)),
+    QK_L_DO_CEDENTE(DigitoConta, "digito da conta", 11, 1, Trim(C(r).ContaDigito)),
     QK_L_EXATO("nosso numero", 12, 9, r.banco.TextoNossoNumero(T(r))),
     QK_R_CONST("banco", 21, 3, "047"),
 });

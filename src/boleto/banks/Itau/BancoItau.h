@@ -49,7 +49,7 @@ inline constexpr auto kCampoLivre = std::to_array<layout::RemessaField>({
     QK_L_EXATO("digito do nosso numero", 12, 1, r.banco.CalcularDigitoNossoNumero(layout::T(r))),
     QK_L_AGENCIA(13, 4),
     QK_L_CONTA(17, 5),
-    QK_L_DO_CEDENTE(DigitoConta, "digito da conta", 22, 1, OnlyDigits(layout::C(r).ContaDigito)),
+    QK_L_DO_CEDENTE(DigitoConta, "digito da conta", 22, 1, Trim(layout::C(r).ContaDigito)),
     QK_R_ZEROS(23, 3),
 });
 static_assert(layout::Tiles(kCampoLivre, 25));

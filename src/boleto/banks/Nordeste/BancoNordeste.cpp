@@ -141,7 +141,7 @@ constexpr auto kNordesteDetalhe = std::to_array<RemessaField>({
 constexpr auto kNordesteCampoLivre = std::to_array<RemessaField>({
     QK_L_AGENCIA(1, 4),
     QK_L_CONTA(5, 7),
-    QK_L_DO_CEDENTE(DigitoConta, "digito da conta", 12, 1, C(r).ContaDigito.empty() ? std::string("0") : Utf8Copy(C(r).ContaDigito, 1, 1)),
+    QK_L_DO_CEDENTE(DigitoConta, "digito da conta", 12, 1, C(r).ContaDigito.empty() ? std::string("0") : C(r).ContaDigito),
     QK_L_EXATO("nosso numero", 13, 7, T(r).NossoNumero()),
     QK_L_EXATO("digito do nosso numero", 20, 1, r.banco.CalcularDigitoNossoNumero(T(r))),
     QK_L_EXATO("carteira", 21, 2, TQkBancoNordeste::CodigoCarteira(T(r).Carteira())),

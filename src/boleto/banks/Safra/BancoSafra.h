@@ -53,7 +53,7 @@ inline constexpr auto kCampoLivre = std::to_array<layout::RemessaField>({
     QK_R_CONST("sistema", 1, 1, "7"),
     QK_L_DO_CEDENTE(Agencia, "agencia", 2, 5, r.banco.AgenciaInteira(largura, "no boleto nem nas remessas")),
     QK_L_DO_CEDENTE(Conta, "conta", 7, 8, r.banco.ContaInteira(largura, false, "no boleto nem nas remessas")),
-    QK_L_DO_CEDENTE(DigitoConta, "digito da conta", 15, 1, static_cast<const TQkBancoSafra&>(r.banco).DigitoConta1().substr(0, largura)),
+    QK_L_DO_CEDENTE(DigitoConta, "digito da conta", 15, 1, static_cast<const TQkBancoSafra&>(r.banco).DigitoConta1()),
     QK_L_EXATO("nosso numero", 16, 9, PadLeft(Ultimos(layout::T(r).NossoNumero(), largura), largura, '0')),
     QK_R_CONST("tipo de cobranca", 25, 1, "2"),
 });
