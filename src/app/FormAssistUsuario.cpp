@@ -635,7 +635,7 @@ void TFormAssistUsuario::CheckDatabase() {
 void TFormAssistUsuario::WriteSettingsFiles() {
     const std::string document = QRY.FieldByName("DOCUMENTO").AsString();
     {
-        const std::string section = "ConfigCD_" + document;
+        const std::string section = CertificateSettingsName(document);
         qk::IniFile ini(basePath_ + section + ".ini");
         SettingsWriter file(ini, section, kCertificateFile);
         file.Text("edtNumeroSerie", S(edtNumeroSerie->text()));

@@ -118,7 +118,7 @@ void TFormSelecionarCertificado::AddRow(const TDadosCertificado& data) {
 // --- the settings form -----------------------------------------------------------
 
 TFormConfigCertificadoDigital::TFormConfigCertificadoDigital(const std::string& document, std::string basePath)
-    : TFormBaseConfig("ConfigCD_" + document, std::move(basePath)),
+    : TFormBaseConfig(CertificateSettingsName(document), std::move(basePath)),
       basePath_(IniFile->FileName().parent_path().string() + "/") {
     setObjectName("FormConfigCertificadoDigital");
     setCaption("Configurações do Certificado Digital");

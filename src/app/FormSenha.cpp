@@ -36,7 +36,7 @@ W* Named(W* w, const char* name) {
 
 std::string CertificateExpiryText(const std::string& basePath, const std::string& document) {
     try {
-        const std::string section = "ConfigCD_" + document;
+        const std::string section = CertificateSettingsName(document);
         const qk::IniFile file(basePath + section + ".ini");
         const Settings ini(file, section, kCertificateFile);
         std::string serial = ini.Text("edtNumeroSerie");

@@ -10,6 +10,7 @@
 #include "app/DM.h"
 #include "app/Funcoes.h"
 #include "platform/ini/Settings.h"
+#include "platform/text/Strings.h"
 
 namespace qk::app {
 
@@ -26,6 +27,11 @@ inline constexpr SettingRow kConnectionFile[] = {
 };
 
 // "ConfigCD_" + the company's document: its certificate and NFC-e security code.
+// The document comes from the database: one that would not make a plain file
+// name beside the program is refused.
+inline std::string CertificateSettingsName(const std::string& document) {
+    return qk::RequirePlainFileName("ConfigCD_" + document, "PESSOA.DOCUMENTO");
+}
 inline constexpr SettingRow kCertificateFile[] = {
     {"edtNumeroSerie", SettingType::Text},
     {"edtArquivoPFX", SettingType::Text},

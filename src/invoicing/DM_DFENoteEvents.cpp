@@ -39,7 +39,9 @@ void TDM_DFE::MaskIssuerForPresentation(TNFe& nfe) {
     nfe.Emit.IE = "12345678901";
 }
 
-std::string TDM_DFE::StoredNoteFile(const std::string& accessKey) const { return XmlFileInFolder(accessKey + "-nfe.xml"); }
+std::string TDM_DFE::StoredNoteFile(const std::string& accessKey) const {
+    return XmlFileInFolder(RequirePlainFileName(accessKey + "-nfe.xml", "NOTA.NFE_CHAVE"));
+}
 
 std::string TDM_DFE::XmlFileInFolder(const std::string& name) const {
     const std::string file = XmlFolder + name;

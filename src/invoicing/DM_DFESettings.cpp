@@ -74,7 +74,7 @@ void TDM_DFE::LoadAllSettings() {
 
 void TDM_DFE::LoadCertificateSettings() {
     // each company keeps its own certificate
-    const std::string section = "ConfigCD_" + Company("DOCUMENTO");
+    const std::string section = app::CertificateSettingsName(Company("DOCUMENTO"));
     const MemIniFile file = MemIniFile::Snapshot(Ini(section));
     const Settings ini(file, section, app::kCertificateFile);
     for (TCertificadosConf* cert : {&QkNFe1.Configuracoes().Certificados(), &QkMDFe1.Configuracoes().Certificados()}) {
@@ -94,7 +94,7 @@ void TDM_DFE::RequireSendSettings(int model) {
 
 std::string TDM_DFE::MissingSendSettings(int model) {
     // read as the next fiscal action will read them, the component untouched
-    const std::string section = "ConfigCD_" + Company("DOCUMENTO");
+    const std::string section = app::CertificateSettingsName(Company("DOCUMENTO"));
     const MemIniFile file = MemIniFile::Snapshot(Ini(section));
     const Settings ini(file, section, app::kCertificateFile);
     const auto blank = [&](const char* key) { return Trim(ini.Text(key)).empty(); };

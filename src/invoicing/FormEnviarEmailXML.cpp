@@ -104,6 +104,8 @@ fs::path MonthlyXmlMail::WriteArchive(const MailMonth& m, const fs::path& folder
         // a contingency receipt not yet authorised is not an issued note
         if (xml.find("protNFe") == std::string::npos) continue;
         const std::string key = q.FieldByName("NFE_CHAVE").AsString();
+        // the accountant unpacks these names: each stays a plain one
+        RequirePlainFileName(key + "-nfe.xml", "NOTA.NFE_CHAVE");
         add(key + "-nfe.xml", xml);
         add(key + "-cancela.xml", q.FieldByName("NFE_XML_CANCELA").AsString());
         add(key + "-correcao.xml", q.FieldByName("ARQ_XML_CORRECAO").AsString());

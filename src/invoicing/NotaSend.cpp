@@ -125,7 +125,7 @@ bool NotaEngine::SettledAtAuthority(int noteId, const std::string& otherKey) {
     if (!otherKey.empty()) key = otherKey;
     dfe_.LoadFolderSettings();
     // the file is saved right before the first send: without it no request ever left
-    const std::string file = dfe_.XmlFolder + key + "-nfe.xml";
+    const std::string file = dfe_.XmlFolder + RequirePlainFileName(key + "-nfe.xml", "NOTA.NFE_CHAVE");
     if (!std::filesystem::exists(file)) return false;
     dfe_.LoadAllSettings();
     TNotasFiscais& notes = dfe_.QkNFe1.NotasFiscais();

@@ -106,6 +106,21 @@ TEST_F(FormConfigCertificado, CaptionNamesTheDocument) {
     }
 }
 
+// The document comes from the database: one that would name a file
+// elsewhere is refused before the form reads or writes anything.
+TEST_F(FormConfigCertificado, ADocumentThatIsNoPlainFileNameIsRefused) {
+    for (const char* document : {"../../fora", "/tmp/fora", "11222333/0001-81", "1122\n"}) {
+        SCOPED_TRACE(document);
+        try {
+            TFormConfigCertificadoDigital form(document, ProgramFolder());
+            ADD_FAILURE() << "accepted";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("PESSOA.DOCUMENTO"), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_TRUE(fs::is_empty(dir / "programa"));
+}
+
 // The serial number is that of a certificate on a token or smart card, as
 // the first-start wizard asks it: this system has no store of its own.
 TEST_F(FormConfigCertificado, TheSerialNumberIsAskedAsTheWizardAsksIt) {

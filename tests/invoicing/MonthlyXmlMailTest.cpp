@@ -128,6 +128,23 @@ TEST_F(MonthlyXmlMailTest, TheMonthsIssuedNotesGoZippedOnceEachToTheCompanyAndIt
     EXPECT_EQ(Virames(202212), "NS");
 }
 
+// The archive's names come from the notes' rows: one that would leave the
+// accountant's folder stops the mail before anything is packed or sent.
+TEST_F(MonthlyXmlMailTest, AKeyThatIsNoPlainFileNameStopsTheMail) {
+    Note(1, "2022-12-31", Authorised(1));
+    Exec("UPDATE NOTA SET NFE_CHAVE = '../../fora' WHERE ID = 1");
+    MonthlyXmlMail mail = Mail();
+    try {
+        mail.Send(2022, 12);
+        ADD_FAILURE() << "sent";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("NOTA.NFE_CHAVE"), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(smtp.Messages().empty());
+    for (const auto& entry : fs::recursive_directory_iterator(dm->BasePath))
+        EXPECT_NE(entry.path().extension(), ".zip") << entry.path();
+}
+
 TEST_F(MonthlyXmlMailTest, ARefusedMailLeavesTheMonthToBeAskedAgain) {
     Note(1, "2022-12-31", Authorised(1));
     Exec("UPDATE CONTABILISTA SET ENVIA_EMAIL_XML_MES = 'N'");

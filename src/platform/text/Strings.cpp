@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <stdexcept>
 
 namespace qk {
 
@@ -324,6 +325,24 @@ bool IsDigits(std::string_view s)
         if (c < '0' || c > '9')
             return false;
     return true;
+}
+
+bool IsPlainFileName(std::string_view name)
+{
+    if (name.empty() || name == "." || name == "..")
+        return false;
+    for (unsigned char c : name)
+        if (c < ' ' || c == 0x7f || c == '/' || c == '\\' || c == ':')
+            return false;
+    return true;
+}
+
+std::string RequirePlainFileName(std::string name, std::string_view source)
+{
+    if (!IsPlainFileName(name))
+        throw std::runtime_error("O nome de arquivo \"" + name + "\" lido em " + std::string(source) +
+                                 " não é um nome simples (sem pasta, \"..\" ou caracteres de controle); nada foi gravado.");
+    return name;
 }
 
 std::string PadLeft(std::string_view text, int length, char fill) { return Pad(text, length, {&fill, 1}, true); }

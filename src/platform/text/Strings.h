@@ -47,6 +47,13 @@ std::string OnlyDigits(std::string_view s);
 // True for a non-empty text of '0' to '9' only.
 bool IsDigits(std::string_view s);
 
+// A name that stays in the folder it is joined to: not empty, no "/" or "\\",
+// no drive ("C:"), not "." or "..", and no control character.
+bool IsPlainFileName(std::string_view name);
+// The name, when plain; otherwise raises, naming the file name and where it was
+// read (`source`, e.g. "REMESSA.ARQUIVO_REMESSA"), before anything is written.
+std::string RequirePlainFileName(std::string name, std::string_view source);
+
 // Filled on the left/right with `fill` up to `length` characters; a longer text is
 // returned whole, never cut. PadLeft("", '0', 3) is "000".
 std::string PadLeft(std::string_view text, int length, char fill = ' ');

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace qk {
 namespace {
 
@@ -91,6 +93,23 @@ TEST(Strings, TheLineAnOffsetStandsOn)
     EXPECT_EQ(LineAt(text, text.size() - 1), 3);
     EXPECT_EQ(LineAt(text, 1000), 3) << "past the end: the last line";
     EXPECT_EQ(LineAt("", 0), 1);
+}
+
+TEST(Strings, APlainFileNameStaysInItsFolder)
+{
+    for (const char* plain : {"12345D18.CRM", "ConfigCD_11222333000181", "a..b", ".oculto", "Remessa 01.rem"})
+        EXPECT_TRUE(IsPlainFileName(plain)) << plain;
+    for (const char* name : {"", ".", "..", "../x", "x/..", "/etc/passwd", "sub/x.rem", "..\\x", "C:x", "x\ty",
+                             "x\ny", "x\x7f"})
+        EXPECT_FALSE(IsPlainFileName(name)) << name;
+    EXPECT_EQ(RequirePlainFileName("12345D18.CRM", "REMESSA.ARQUIVO_REMESSA"), "12345D18.CRM");
+    try {
+        RequirePlainFileName("../../x", "REMESSA.ARQUIVO_REMESSA");
+        FAIL();
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "O nome de arquivo \"../../x\" lido em REMESSA.ARQUIVO_REMESSA não é um nome simples "
+                               "(sem pasta, \"..\" ou caracteres de controle); nada foi gravado.");
+    }
 }
 
 TEST(Strings, DigitsAndPaddingByCharacters)
