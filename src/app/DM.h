@@ -78,8 +78,10 @@ public:
     void UpgradeSchema();
 
     // The approximate-tax table. The download takes the company state's
-    // archive from the installation's HTTPS address into BasePath and runs
-    // its completion: unpack, import, delete the archive.
+    // archive from the installation's HTTPS address into a scratch folder
+    // and runs its completion: the archive's first entry alone is unpacked,
+    // into a scratch folder, and imported; the archive is deleted. Nothing of
+    // it lands in the program folder.
     void StartIbptDownload(const qk::HttpOptions& http = {});
     void IbptDownloadCompleted(const std::string& folder, const std::string& archiveName);
     // Replaces NCM_IBPT by the file's rows in one transaction; a file that

@@ -16,6 +16,7 @@
 #include "app/Installation.h"
 #include "platform/db/TransactionScope.h"
 #include "platform/ini/ReplacingFile.h"
+#include "platform/ini/ScratchFolder.h"
 #include "platform/text/DateTime.h"
 #include "platform/text/Encoding.h"
 #include "platform/text/Format.h"
@@ -90,22 +91,36 @@ void TDM::StartIbptDownload(const qk::HttpOptions& http) {
         throw std::runtime_error("O endereço da Tabela IBPT precisa usar HTTPS: " + address);
 
     const std::string archiveName = "IBPT" + uf + "_temp.zip";
+    const qk::ScratchFolder download;
     qk::HttpClient client(http);
-    client.Download(qk::EncodeUrl(address + kIbptPath + uf), BasePath + archiveName);
-    IbptDownloadCompleted(BasePath, archiveName);
+    client.Download(qk::EncodeUrl(address + kIbptPath + uf), download.Path() / archiveName);
+    IbptDownloadCompleted(download.Path().string(), archiveName);
 }
 
 void TDM::IbptDownloadCompleted(const std::string& folder, const std::string& archiveName) {
     const fs::path archive = fs::path(folder) / archiveName;
+    // Only the first entry is the table: it alone is unpacked, apart, under
+    // its last name and without the archive's permission bits.
+    const qk::ScratchFolder unpacked;
     std::string tableFile;
+    fs::path table;
     if (fs::exists(archive)) {
-        qk::UnzipAll(archive, BasePath, qk::kTableLimits);
-        auto entries = qk::ListEntries(archive);
-        if (!entries.empty()) tableFile = entries.front().name;
+        const qk::ZipArchive zip(archive, qk::ZipArchive::Mode::Read, qk::kTableLimits);
+        const auto entries = zip.Entries();
+        if (!entries.empty()) {
+            tableFile = entries.front().name;
+            const std::string name = fs::path(qk::Replace(tableFile, "\\", "/")).filename().string();
+            if (!entries.front().IsFolder() && qk::IsPlainFileName(name)) {
+                table = unpacked.Path() / name;
+                qk::ReplacingFile out(table);
+                zip.ReadTo(0, [&](const char* data, std::size_t n) { out.Write(std::string_view(data, n)); });
+                out.Commit();
+            }
+        }
     }
     if (QCoreApplication::instance()) QCoreApplication::processEvents();
-    if (!tableFile.empty() && fs::is_regular_file(BasePath + tableFile)) {
-        ImportIbptCsv(BasePath + tableFile);
+    if (!table.empty()) {
+        ImportIbptCsv(table.string());
         std::error_code ec;
         fs::remove(archive, ec);
         return;

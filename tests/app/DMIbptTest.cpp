@@ -210,11 +210,43 @@ TEST_F(IbptFixture, DownloadFetchesTheStateArchiveOverHttpsAndImportsIt) {
     ASSERT_EQ(server.Requests().size(), 1u);
     EXPECT_EQ(server.Requests()[0].target, "/faturamento/IBPT/novo_utf8.php?uf=RS");
     EXPECT_FALSE(fs::exists(dir / "IBPTRS_temp.zip"));
-    EXPECT_TRUE(fs::exists(dir / "TabelaIBPTaxRS25.1.B.csv"));
+    EXPECT_FALSE(fs::exists(dir / "TabelaIBPTaxRS25.1.B.csv")) << "the table is read apart, not left beside the program";
     auto t = Table();
     ASSERT_EQ(t.size(), 1u);
     EXPECT_EQ(t["01012100"][2], "Cavalos vivos");
     EXPECT_EQ(dm->IbptValidUntil, IntDay(30));
+}
+
+// An archive from someone else's service: its first entry is read as the
+// table and nothing else of it is written anywhere.
+TEST_F(IbptFixture, OnlyTheFirstEntryOfTheArchiveIsReadAndNothingLandsBesideTheProgram) {
+    const std::string table = std::string(kHeader) + Row("01012100", "\"Cavalos vivos\"", "4.20", Day(30));
+    const std::string first[] = {"TabelaIBPTaxRS25.1.B.csv", "../../TabelaIBPTaxRS25.1.B.csv", "tabelas\\qk52"};
+    fs::create_directory(dir / "fora");
+    for (const std::string& name : first) {
+        SCOPED_TRACE(name);
+        std::map<std::string, std::string> before;
+        for (const auto& e : fs::directory_iterator(dir.path()))
+            if (e.path().extension() != ".FDB" && e.is_regular_file())
+                before[e.path().filename().string()] = qk::test::ReadFile(e.path());
+        {
+            qk::ZipArchive zip(dir / "fora" / "IBPTRS_temp.zip", qk::ZipArchive::Mode::Create);
+            zip.AddBytes(name, table);
+            for (const char* program : {"qk52", "Instalacao.ini", "CONEXAO.ini", "ChaveAtualizacao.pem", "../fora.txt"})
+                zip.AddBytes(program, "de outro");
+            zip.Close();
+        }
+        dm->IbptDownloadCompleted((dir / "fora").string(), "IBPTRS_temp.zip");
+        EXPECT_EQ(Table().size(), 1u);
+        EXPECT_EQ(dm->IbptValidUntil, IntDay(30));
+        std::map<std::string, std::string> after;
+        for (const auto& e : fs::directory_iterator(dir.path()))
+            if (e.path().extension() != ".FDB" && e.is_regular_file())
+                after[e.path().filename().string()] = qk::test::ReadFile(e.path());
+        EXPECT_EQ(after, before);
+        EXPECT_TRUE(fs::is_empty(dir / "fora")) << "the archive is deleted, nothing unpacked beside it";
+        EXPECT_FALSE(fs::exists(dir.path().parent_path() / "fora.txt"));
+    }
 }
 
 TEST_F(IbptFixture, DownloadRefusesAPlainAddressAndReportsAnEmptyArchive) {

@@ -6,6 +6,7 @@
 
 #include "dfe/runtime/LibXml2.h"
 #include "platform/ini/ReplacingFile.h"
+#include "platform/ini/ScratchFolder.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 
@@ -37,27 +38,6 @@ std::string WithoutMarkup(std::string_view html) {
     }
     return text;
 }
-
-// A private folder for a file the mailer attaches, removed with everything
-// in it when the mail is gone.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern = (fs::temp_directory_path() / "qkdfe-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw EQkDFeException("Não foi possível criar a pasta temporária: " + pattern);
-        path_ = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 bool Contains(const std::vector<std::string>& names, std::string_view name) {
     return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return SameText(n, name); });
@@ -142,7 +122,7 @@ void TQkDFe::SendEmail(const std::string& to, const std::string& subject, const 
     mail.Attachments.clear();
     std::unique_ptr<ScratchFolder> scratch;
     if (attachment) {
-        scratch = std::make_unique<ScratchFolder>();
+        scratch = std::make_unique<ScratchFolder>(fs::path(), "qkdfe-");
         const fs::path file = scratch->Path() / fs::path(attachmentName).filename();
         ReplacingFile out(file);
         out.Write(*attachment);
