@@ -26,6 +26,9 @@ struct ProgramFiles {
     // The new executable that the update archive brings: "_" + FileName.
     std::string UpdateExecutablePath() const { return Folder + "_" + FileName; }
     std::string UpdateArchivePath() const { return Folder + UpdateArchiveName; }
+    // The folders, beside the program, that the update archive is unpacked
+    // into and checked in before anything of it moves: this + six characters.
+    std::string UpdateScratchPrefix() const { return "_" + FileName + ".novo-"; }
 };
 
 // Kept by the entry for the whole run.
@@ -70,16 +73,12 @@ int RunProgramEntry(const ProgramFiles& program, const std::function<int()>& nor
 // Shows the update's message, then copies the running file over the name
 // without its first "_" and starts that copy.
 void HandOver(const ProgramFiles& program);
-// Deletes "_" + FileName, its signature and the update archive when present.
+// Deletes "_" + FileName, its signature, the update archive and the update's
+// scratch folders when present.
 void RemoveUpdateLeftovers(const ProgramFiles& program);
 
 // Starts a program as a process of its own: no arguments, not waited for.
 void StartProgram(const std::string& path);
-
-// "" when `signature` is a valid detached signature of `file` by the PEM public
-// key (RSA or EC over SHA-256, or Ed25519/Ed448), otherwise the reason.
-std::string VerifyDetachedSignature(const std::filesystem::path& file, const std::filesystem::path& signature,
-                                    const std::filesystem::path& publicKey);
 
 enum class UpdateResult {
     NoExecutable,  // the archive brought no new executable: the program goes on
@@ -111,10 +110,18 @@ public:
     void Download(qk::TransferProgress progress = {});
     void Abort() { http_.Abort(); }
 
-    // After the download: unpacks the archive into the program folder and,
-    // when it brought "_" + program name, verifies its signature ("<exe>.sig"
-    // beside it). Only a verified executable is started, after beforeStart
-    // (the data module disconnects there); the caller then ends the process.
+    // After the download. The installed key is read first; the archive is
+    // unpacked into a scratch folder of its own beside the program. Without
+    // "_" + program name in it nothing happens (the archive stays for the
+    // next start). Otherwise the archive must carry "ATUALIZACAO.sha256", the
+    // SHA-256 digest and name of every other file it brings in the lines of
+    // sha256sum, and "ATUALIZACAO.sha256.sig", that list's detached signature
+    // by the installed key (RSA or EC over SHA-256, or Ed25519/Ed448); it may
+    // not bring the key itself. A refused archive is deleted with its scratch
+    // folder and reported; nothing of it reaches the program folder. A
+    // verified one moves its files there (0644, the executable 0755) and the
+    // executable is started, after beforeStart (the data module disconnects
+    // there); the caller then ends the process.
     UpdateResult CompleteDownload(const std::function<void()>& beforeStart = {});
 
 private:

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <spawn.h>
 #include <string>
@@ -119,6 +120,9 @@ TEST(ProgramEntry, NormalStartDeletesTheUpdateLeftoversBeforeTheDataModule) {
     for (const char* f : {"gestao", "_gestao", "_gestao.sig", "_gestao.zip", "_gestao.zip.part", "gestao.zip",
                           "CONEXAO.ini"})
         WriteFile(dir / f, "x");
+    // the scratch folder of an update killed before it finished
+    fs::create_directory(dir / "_gestao.novo-Ab12Cd");
+    WriteFile(dir / "_gestao.novo-Ab12Cd" / "_gestao", "x");
     const auto program = ProgramFiles::FromExecutable(dir / "gestao");
     std::vector<std::string> presentAtStart;
     const int result = qk::app::RunProgramEntry(program, [&] {
@@ -251,13 +255,29 @@ struct UpdateFixture : ::testing::Test {
             Shell("openssl dgst -sha256 -sign '" + Key(key) + "' -out '" + exe.string() + ".sig' '" + exe.string() + "'");
     }
 
-    // An archive holding the files of `folder` under their names.
+    // The maker's list of every file of `folder` as sha256sum writes it,
+    // signed by `key`.
+    void SignList(const fs::path& folder, const std::string& key) const {
+        Shell("cd '" + folder.string() + "' && find . -type f ! -name 'ATUALIZACAO.sha256*' -printf '%P\\0' | sort -z | "
+              "xargs -0 -r sha256sum > ATUALIZACAO.sha256");
+        Sign(folder / "ATUALIZACAO.sha256", key);
+    }
+
+    // An archive holding the files of `folder` under their names, folders and
+    // permission bits kept.
     static void Pack(const fs::path& archive, const fs::path& folder) {
-        std::vector<fs::path> files;
-        for (const auto& e : fs::directory_iterator(folder)) files.push_back(e.path());
-        qk::ZipFiles(archive, files);
+        fs::remove(archive);
+        Shell("cd '" + folder.string() + "' && zip -q -r '" + archive.string() + "' .");
     }
 };
+
+// Every file and folder below `folder`, with the files' contents.
+std::map<std::string, std::string> Snapshot(const fs::path& folder) {
+    std::map<std::string, std::string> seen;
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+        seen[e.path().lexically_relative(folder).generic_string()] = e.is_directory() ? "<pasta>" : ReadFile(e.path());
+    return seen;
+}
 
 }  // namespace
 
@@ -307,27 +327,34 @@ TEST_F(UpdateFixture, OnlyAVerifiedExecutableIsStarted) {
         bool tamper = false;
         std::string installedKey = "rsa";  // "" : none installed, "lixo": not a key
         bool started = false;
+        const char* reason = "";
     };
     const Case cases[] = {
         {"signed by the maker", "rsa", false, "rsa", true},
         {"Ed25519 key", "ed", false, "ed", true},
-        {"signed by someone else", "other", false, "rsa", false},
-        {"changed after signing", "rsa", true, "rsa", false},
-        {"no signature", "", false, "rsa", false},
-        {"no key installed", "rsa", false, "", false},
-        {"installed key unreadable", "rsa", false, "lixo", false},
+        {"signed by someone else", "other", false, "rsa", false, "Assinatura não confere."},
+        {"changed after signing", "rsa", true, "rsa", false, "Arquivo diferente do assinado: _gestao"},
+        {"no signature", "", false, "rsa", false, "Assinatura não encontrada"},
+        {"no key installed", "rsa", false, "", false, "Chave pública de atualização não encontrada"},
+        {"installed key unreadable", "rsa", false, "lixo", false, "Chave pública de atualização inválida"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir shipped;
         WriteRecorder(shipped / "_gestao");
-        if (!c.signer.empty()) Sign(shipped / "_gestao", c.signer);
+        if (c.signer.empty()) {
+            Shell("cd '" + shipped.path().string() + "' && sha256sum _gestao > ATUALIZACAO.sha256");
+        } else {
+            SignList(shipped.path(), c.signer);
+        }
         if (c.tamper) WriteFile(shipped / "_gestao", std::string(kRecorderScript) + "echo mais\n");
         Pack(dir / "_gestao.zip", shipped.path());
         fs::remove(installKey);
         if (c.installedKey == "lixo") WriteFile(installKey, "-----BEGIN PUBLIC KEY-----\nlixo\n");
         else if (!c.installedKey.empty()) fs::copy_file(Public(c.installedKey), installKey);
+        fs::remove(dir / "_gestao");
         fs::remove(dir / "iniciados.txt");
+        auto before = Snapshot(dir.path());
 
         ScriptedDialogs dialogs;
         int disconnected = 0;
@@ -344,33 +371,148 @@ TEST_F(UpdateFixture, OnlyAVerifiedExecutableIsStarted) {
             EXPECT_EQ(dialogs.shown[0].kind, qk::ui::MsgKind::Error);
             EXPECT_NE(dialogs.shown[0].text.find(program.UpdateExecutablePath()), std::string::npos)
                 << dialogs.shown[0].text;
-            for (const char* f : {"_gestao", "_gestao.sig", "_gestao.zip"}) EXPECT_FALSE(fs::exists(dir / f)) << f;
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            EXPECT_FALSE(fs::exists(dir / "iniciados.txt")) << "a rejected update ran";
+            EXPECT_NE(dialogs.shown[0].text.find(c.reason), std::string::npos) << dialogs.shown[0].text;
+            before.erase("_gestao.zip");
+            EXPECT_EQ(Snapshot(dir.path()), before) << "a refused archive leaves nothing behind";
         }
     }
+}
+
+// What someone else's server could hand out: nothing of it reaches the
+// program folder, the installed key stays, nothing is started.
+TEST_F(UpdateFixture, HostileArchivesLeaveNothingBehind) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"its own key and an executable signed with it",
+         [&](const fs::path& s) {
+             WriteRecorder(s / "_gestao");
+             fs::copy_file(Public("other"), s / "ChaveAtualizacao.pem");
+             SignList(s, "other");
+         },
+         "Assinatura não confere."},
+        {"a genuine list and a file added after it",
+         [&](const fs::path& s) {
+             WriteRecorder(s / "_gestao");
+             SignList(s, "rsa");
+             WriteFile(s / "Instalacao.ini", "[INSTALACAO]\r\nCHAVE_PUBLICA_ATUALIZACAO=/tmp/outra.pem\r\n");
+         },
+         "Arquivo fora da lista assinada: Instalacao.ini"},
+        {"a genuine executable with its own signature and an extra file",
+         [&](const fs::path& s) {
+             WriteRecorder(s / "_gestao");
+             Sign(s / "_gestao", "rsa");
+             WriteFile(s / "libextra.so", "codigo de outro");
+         },
+         "Lista assinada dos arquivos não encontrada: ATUALIZACAO.sha256"},
+        {"the maker's signature over a replaced key",
+         [&](const fs::path& s) {
+             WriteRecorder(s / "_gestao");
+             fs::copy_file(Public("other"), s / "ChaveAtualizacao.pem");
+             SignList(s, "rsa");
+         },
+         "não pode substituir a chave pública de atualização: ChaveAtualizacao.pem"},
+        {"a listed file that did not come",
+         [&](const fs::path& s) {
+             WriteRecorder(s / "_gestao");
+             WriteFile(s / "LEIAME.txt", "novo");
+             SignList(s, "rsa");
+             fs::remove(s / "LEIAME.txt");
+         },
+         "Arquivo da lista assinada não recebido: LEIAME.txt"},
+        {"a file in a folder changed after signing",
+         [&](const fs::path& s) {
+             WriteRecorder(s / "_gestao");
+             fs::create_directory(s / "schemas");
+             WriteFile(s / "schemas" / "nfe.xsd", "<xs:schema/>");
+             SignList(s, "rsa");
+             WriteFile(s / "schemas" / "nfe.xsd", "<xs:schema>outro</xs:schema>");
+         },
+         "Arquivo diferente do assinado: schemas/nfe.xsd"},
+        {"a signed list naming a file outside the folder",
+         [&](const fs::path& s) {
+             WriteRecorder(s / "_gestao");
+             Shell("cd '" + s.string() + "' && sha256sum _gestao > ATUALIZACAO.sha256 && echo '" +
+                   std::string(64, '0') + "  ../fora.txt' >> ATUALIZACAO.sha256");
+             Sign(s / "ATUALIZACAO.sha256", "rsa");
+         },
+         "Linha 2 inválida em ATUALIZACAO.sha256."},
+    };
+    WriteFile(dir / "gestao", "o programa instalado");
+    const std::string key = ReadFile(installKey);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir shipped;
+        c.make(shipped.path());
+        Pack(dir / "_gestao.zip", shipped.path());
+        auto before = Snapshot(dir.path());
+
+        ScriptedDialogs dialogs;
+        bool disconnected = false;
+        EXPECT_EQ(Updater().CompleteDownload([&] { disconnected = true; }), UpdateResult::Rejected);
+        EXPECT_FALSE(disconnected);
+        ASSERT_EQ(dialogs.shown.size(), 1u);
+        EXPECT_NE(dialogs.shown[0].text.find(c.reason), std::string::npos) << dialogs.shown[0].text;
+        before.erase("_gestao.zip");
+        EXPECT_EQ(Snapshot(dir.path()), before);
+        EXPECT_EQ(ReadFile(installKey), key);
+    }
+}
+
+TEST_F(UpdateFixture, AVerifiedUpdateMovesEveryFileInWithModesOfItsOwn) {
+    TempDir shipped;
+    WriteRecorder(shipped / "_gestao");
+    fs::create_directory(shipped / "lib");
+    WriteFile(shipped / "lib" / "libqk.so", "biblioteca nova");
+    WriteFile(shipped / "LEIAME.txt", "novo");
+    // bits an archive may carry: the update takes none of them
+    fs::permissions(shipped / "lib" / "libqk.so", fs::perms::all, fs::perm_options::replace);
+    fs::permissions(shipped / "_gestao", fs::perms::owner_all | fs::perms::others_write, fs::perm_options::replace);
+    SignList(shipped.path(), "rsa");
+    Pack(dir / "_gestao.zip", shipped.path());
+    WriteFile(dir / "LEIAME.txt", "antigo");
+
+    ScriptedDialogs dialogs;
+    EXPECT_EQ(Updater().CompleteDownload(), UpdateResult::Started);
+    EXPECT_TRUE(WaitForText(dir / "iniciados.txt", "_gestao 0\n"));
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_EQ(ReadFile(dir / "LEIAME.txt"), "novo");
+    EXPECT_EQ(ReadFile(dir / "lib" / "libqk.so"), "biblioteca nova");
+    const auto mode = [&](const char* f) { return fs::status(dir / f).permissions(); };
+    EXPECT_EQ(mode("_gestao"), fs::perms(0755));
+    EXPECT_EQ(mode("lib/libqk.so"), fs::perms(0644));
+    EXPECT_EQ(mode("LEIAME.txt"), fs::perms(0644));
+    for (const char* f : {"ATUALIZACAO.sha256", "ATUALIZACAO.sha256.sig"}) EXPECT_FALSE(fs::exists(dir / f)) << f;
+    for (const auto& e : fs::directory_iterator(dir.path()))
+        EXPECT_NE(e.path().filename().string().rfind(program.UpdateScratchPrefix(), 0), 0u) << e.path();
 }
 
 TEST_F(UpdateFixture, AnArchiveWithoutTheNewExecutableLeavesEverythingAsItIs) {
     TempDir shipped;
     WriteFile(shipped / "LEIAME.txt", "nada");
+    SignList(shipped.path(), "rsa");
     Pack(dir / "_gestao.zip", shipped.path());
+    auto before = Snapshot(dir.path());
     ScriptedDialogs dialogs;
     bool disconnected = false;
     EXPECT_EQ(Updater().CompleteDownload([&] { disconnected = true; }), UpdateResult::NoExecutable);
     EXPECT_FALSE(disconnected);
     EXPECT_TRUE(dialogs.shown.empty());
-    EXPECT_TRUE(fs::exists(dir / "_gestao.zip"));
-    EXPECT_EQ(ReadFile(dir / "LEIAME.txt"), "nada");
+    EXPECT_EQ(Snapshot(dir.path()), before) << "the archive stays for the next start, and nothing else came";
 
     WriteFile(dir / "_gestao.zip", "não é um zip");
     EXPECT_THROW(Updater().CompleteDownload(), qk::ZipError);
+    before.erase("_gestao.zip");
+    EXPECT_EQ(Snapshot(dir.path()), before);
 }
 
 TEST_F(UpdateFixture, DownloadedAndVerifiedUpdateStarts) {
     TempDir shipped;
     WriteRecorder(shipped / "_gestao");
-    Sign(shipped / "_gestao", "rsa");
+    SignList(shipped.path(), "rsa");
     Pack(outside / "served.zip", shipped.path());
     replies["/_gestao.zip"] = qk::test::CannedReply(200, ReadFile(outside / "served.zip"));
 
