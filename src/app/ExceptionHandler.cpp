@@ -98,8 +98,9 @@ void ExceptionHandler::AppendToLog(const ExceptionInfo& info, const std::string&
     for (const std::string& line : {"-" + qk::FormatDateTime("hh:nn", Now()), info.ClassName + " : " + info.Message + (info.EngineText.empty() ? "" : " [" + info.EngineText + "]"),
                                     origin, std::string()})
         content += line + kLineEnd;
-    // The day's file is replaced whole, so a failed write leaves it as it was.
-    qk::ReplacingFile out(path);
+    // The day's file is replaced whole, so a failed write leaves it as it was;
+    // the messages may quote what the user typed and the database answered.
+    qk::ReplacingFile out(path, qk::kOwnerOnly);
     out.Write(content);
     out.Commit();
 }

@@ -52,8 +52,12 @@ public:
 protected:
     // The settings file's table of keys: from then on each stored control is
     // read and written only as a row of it, of the row's type; any other is a
-    // fault of the program and raises naming the key.
-    void BindRows(std::span<const SettingRow> rows) { rows_ = rows; }
+    // fault of the program and raises naming the key. A table with a secret
+    // row keeps the file readable by its owner only.
+    void BindRows(std::span<const SettingRow> rows) {
+        rows_ = rows;
+        if (HoldsSecret(rows)) IniFile->KeepPrivate();
+    }
     void FormShow() override;
     void FormKeyDown(int& key, Qt::KeyboardModifiers modifiers) override;
 

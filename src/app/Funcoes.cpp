@@ -103,6 +103,7 @@ std::string ReadScrambledIni(const qk::IniReader& ini, const std::string& sectio
 
 void WriteScrambledIni(qk::IniFile& ini, const std::string& section, const std::string& key,
                        const std::string& value) {
+    ini.KeepPrivate();
     ini.WriteString(section, key, ScrambledIniText(value));
 }
 

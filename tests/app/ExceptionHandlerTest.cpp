@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/ExceptionHandler.h"
+#include "platform/ini/ReplacingFile.h"
 #include "platform/db/Errors.h"
 #include "platform/ui/Application.h"
 #include "support/ScriptedDialogs.h"
@@ -74,6 +75,17 @@ TEST_F(HandlerFixture, OtherClassesAreLoggedInFourLinesAndShown) {
               "\r\n");
     EXPECT_EQ(dialogs.Texts(),
               std::vector<std::string>{"violation of PRIMARY or UNIQUE KEY constraint\r\n\r\nOrigem: ??"});
+}
+
+// The log quotes what the user typed and the database answered: its owner
+// alone reads it, also a day's file an earlier version left open to all.
+TEST_F(HandlerFixture, TheLogIsReadableByItsOwnerOnly) {
+    Raise(qk::db::DatabaseError("primeira"), &component);
+    EXPECT_EQ(fs::status(LogFile()).permissions(), qk::kOwnerOnly);
+    fs::permissions(LogFile(), fs::perms(0644), fs::perm_options::replace);
+    Raise(qk::db::DatabaseError("segunda"), &component);
+    EXPECT_EQ(fs::status(LogFile()).permissions(), qk::kOwnerOnly);
+    EXPECT_NE(ReadFile(LogFile()).find("primeira"), std::string::npos);
 }
 
 // The user reads the Portuguese message; the log keeps the engine's text too.

@@ -197,6 +197,8 @@ TEST_F(FormConfigCertificado, SettingsAreWrittenWithEverySecretScrambled) {
     }
     EXPECT_EQ(ReadFile(IniPath()).find("s3nh@"), std::string::npos);
     EXPECT_EQ(ReadFile(IniPath()).find("A1B2C3D4-E5F6"), std::string::npos);
+    EXPECT_EQ(fs::status(IniPath()).permissions(), fs::perms::owner_read | fs::perms::owner_write)
+        << "the scrambling is reversible: the file is its owner's alone";
     EXPECT_EQ(Funcoes::ReadScrambledIni(ini, section, "edtToken"), "A1B2C3D4-E5F6-4789-9ABC-DEF012345678");
 
     TFormConfigCertificadoDigital again(kDocument, ProgramFolder());

@@ -419,6 +419,7 @@ void TConfiguracoes::LoadFromIni(const IniReader& ini) {
 
 void TConfiguracoes::WriteSecret(IniFile& ini, const std::string& section, const std::string& name,
                                  std::string_view value, std::string_view key) {
+    ini.KeepPrivate();
     ini.WriteString(section, name, EncodeBase64(ScrambleText(value, key.empty() ? kFallbackScrambleKey : key)));
 }
 

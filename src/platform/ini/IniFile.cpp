@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <system_error>
 
 #include "platform/ini/IniDocument.h"
@@ -109,10 +110,15 @@ void IniFile::Update(Change&& change) {
     auto before = doc.Serialize();
     change(doc);
     auto after = doc.Serialize();
-    if (after == before) return;
-    ReplacingFile out(fileName_);
-    out.Write(after);
-    out.Commit();
+    std::error_code ec;
+    const bool narrow = private_ && fs::exists(fileName_, ec) &&
+                        (fs::status(fileName_, ec).permissions() & ~kOwnerOnly) != fs::perms::none;
+    if (after == before && !narrow) return;
+    std::optional<ReplacingFile> out;
+    if (private_) out.emplace(fileName_, kOwnerOnly);
+    else out.emplace(fileName_);
+    out->Write(after);
+    out->Commit();
 }
 
 void IniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {

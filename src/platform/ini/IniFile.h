@@ -83,12 +83,19 @@ public:
     // Removes the section with its keys (every occurrence of it).
     void EraseSection(const std::string& section);
 
+    // The file holds a secret: from now on every write through this object
+    // leaves it readable and writable by its owner only (kOwnerOnly), and
+    // narrows an existing wider file even when nothing in it changes.
+    void KeepPrivate() { private_ = true; }
+
 protected:
     std::shared_ptr<const detail::IniDocument> Document() const override;
 
 private:
     template <class Change>
     void Update(Change&& change);
+
+    bool private_ = false;
 };
 
 // INI text held in memory, read-only (a table built into the program). The

@@ -101,10 +101,10 @@ void SweepOnce(const fs::path& folder) {
 
 // A new file under `name`, locked before any other process can see it: made
 // nameless, locked, then linked to its name. EEXIST when the name is taken.
-int CreateLockedAs(const fs::path& name) {
+int CreateLockedAs(const fs::path& name, mode_t mode) {
 #ifdef O_TMPFILE
     const fs::path folder = name.parent_path().empty() ? fs::path(".") : name.parent_path();
-    int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
     if (fd >= 0) {
         ::flock(fd, LOCK_EX);
         const std::string self = "/proc/self/fd/" + std::to_string(fd);
@@ -122,7 +122,7 @@ int CreateLockedAs(const fs::path& name) {
     // a file system without nameless files: made, then locked; one that another
     // write took for a dead write's in that instant is made again
     for (int attempt = 0; attempt < 10; ++attempt) {
-        int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd < 0) return -1;
         ::flock(fd, LOCK_EX);
         if (SameFile(fd, name)) return fd;
@@ -134,17 +134,30 @@ int CreateLockedAs(const fs::path& name) {
 
 // The target's first free slot, created and locked; a dead write's temporary
 // in a slot is removed and the slot taken. -1 where nothing can be created.
-int CreateTemp(const fs::path& target, fs::path& temp) {
+int CreateTemp(const fs::path& target, fs::path& temp, mode_t mode) {
     for (unsigned slot = 0; slot < kSlots; ++slot) {
         temp = SlotName(target, slot);
         for (int attempt = 0; attempt < 3; ++attempt) {
-            const int fd = CreateLockedAs(temp);
+            const int fd = CreateLockedAs(temp, mode);
             if (fd >= 0) return fd;
             if (errno != EEXIST) return -1;
             if (!RemoveIfLeftover(temp)) break;  // a live write's: the next slot
         }
     }
     return -1;
+}
+
+// The temporary is born no wider than the file it will be (the one it
+// replaces, or the mode asked for), so that bytes written before it takes its
+// mode are never open to more readers than the file's; its owner can always
+// write it.
+unsigned CreateMode(const fs::path& target, std::optional<fs::perms> mode) {
+    std::error_code ec;
+    if (!mode) {
+        const auto st = fs::status(target, ec);
+        if (!ec && fs::exists(st)) mode = st.permissions();
+    }
+    return mode ? (static_cast<unsigned>(*mode) & 0777) | 0600 : 0666;
 }
 
 std::string WriteFailure(const fs::path& p) {
@@ -162,15 +175,28 @@ void SyncFolder(const fs::path& folder) {
 }  // namespace
 
 ReplacingFile::ReplacingFile(fs::path target) : target_(ResolveTarget(std::move(target))), slot_(true) {
+    createMode_ = CreateMode(target_, std::nullopt);
+    Begin();
+}
+
+ReplacingFile::ReplacingFile(fs::path target, fs::perms mode)
+    : target_(ResolveTarget(std::move(target))), perms_(mode), slot_(true) {
+    createMode_ = CreateMode(target_, mode);
+    Begin();
+}
+
+ReplacingFile::ReplacingFile(fs::path target, fs::path temp)
+    : target_(ResolveTarget(std::move(target))), temp_(std::move(temp)) {
+    createMode_ = CreateMode(target_, std::nullopt);
+}
+
+void ReplacingFile::Begin() {
     const fs::path folder = target_.parent_path().empty() ? fs::path(".") : target_.parent_path();
     SweepOnce(folder);
     // a library that writes by the path writes into it; where it cannot be
     // created (no folder), the write that follows fails as it would have
-    fd_ = CreateTemp(target_, temp_);
+    fd_ = CreateTemp(target_, temp_, createMode_);
 }
-
-ReplacingFile::ReplacingFile(fs::path target, fs::path temp)
-    : target_(ResolveTarget(std::move(target))), temp_(std::move(temp)) {}
 
 ReplacingFile::~ReplacingFile() {
     // a slot this write never took is another's
@@ -184,7 +210,8 @@ ReplacingFile::~ReplacingFile() {
 void ReplacingFile::Fail() const { throw FileError(WriteFailure(target_)); }
 
 void ReplacingFile::Open() {
-    fd_ = slot_ ? CreateTemp(target_, temp_) : ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    fd_ = slot_ ? CreateTemp(target_, temp_, createMode_)
+                : ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, createMode_);
     if (fd_ < 0) Fail();
 }
 
@@ -213,7 +240,8 @@ void ReplacingFile::Sync() {
     if (synced_) return;
     if (fd_ < 0) {
         // Written by someone else, or nothing written at all (an empty file).
-        fd_ = slot_ ? CreateTemp(target_, temp_) : ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+        fd_ = slot_ ? CreateTemp(target_, temp_, createMode_)
+                    : ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, createMode_);
         if (fd_ < 0) Fail();
     }
     // a library may have put a file of its own under the temporary name

@@ -31,6 +31,9 @@ class ReplacingFile {
 public:
     // A fresh hidden name in the target's folder.
     explicit ReplacingFile(std::filesystem::path target);
+    // The same for a file that must have `mode` from its first byte on (a
+    // secret's file: kOwnerOnly); an existing one is narrowed by the rename.
+    ReplacingFile(std::filesystem::path target, std::filesystem::perms mode);
     // A temporary name the caller chose (a download's ".part" file); an old
     // file of that name is overwritten.
     ReplacingFile(std::filesystem::path target, std::filesystem::path temp);
@@ -54,6 +57,7 @@ public:
     void CommitNew();
 
 private:
+    void Begin();
     void Open();
     void CloseQuietly();
     void Place(bool replace);
@@ -62,12 +66,18 @@ private:
     std::filesystem::path target_;
     std::filesystem::path temp_;
     std::optional<std::filesystem::perms> perms_;
+    unsigned createMode_ = 0666;
     int fd_ = -1;
     bool slot_ = false;      // a temporary of the target's own naming, not the caller's
     bool ownBytes_ = false;  // written through Write(), not by a path
     bool synced_ = false;
     bool committed_ = false;
 };
+
+// Readable and writable by its owner alone: the mode of every file that holds
+// a secret.
+inline constexpr std::filesystem::perms kOwnerOnly =
+    std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
 
 // How large a file may be before it is refused unread, by kind of file. A note
 // with hundreds of items stays in the low megabytes; a file of many documents,

@@ -1,5 +1,6 @@
 #include "platform/ini/Settings.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/ini/IniFile.h"
@@ -62,8 +63,14 @@ std::string Settings::DefaultPath(std::string_view key) const {
 
 bool Settings::Has(std::string_view key) const { return ini_.ValueExists(section_, Find(rows_, key).key); }
 
+bool HoldsSecret(std::span<const SettingRow> rows) {
+    return std::any_of(rows.begin(), rows.end(), [](const SettingRow& r) { return r.type == SettingType::Secret; });
+}
+
 SettingsWriter::SettingsWriter(IniFile& ini, std::string section, std::span<const SettingRow> rows)
-    : ini_(ini), section_(std::move(section)), rows_(rows) {}
+    : ini_(ini), section_(std::move(section)), rows_(rows) {
+    if (HoldsSecret(rows_)) ini_.KeepPrivate();
+}
 
 const SettingRow& SettingsWriter::Row(std::string_view key, SettingType type) const {
     return TypedRow(rows_, key, type, "Configuração gravada com outro tipo: ");

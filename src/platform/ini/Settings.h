@@ -54,9 +54,13 @@ private:
     std::string folder_;
 };
 
+// A table with a secret row: its file is kept readable by its owner only.
+bool HoldsSecret(std::span<const SettingRow> rows);
+
 // A settings file's section written through its table, with the checks of
 // the reading side: a key that is no row, or is written as another type than
-// its row's, is a fault of the program and raises naming the key.
+// its row's, is a fault of the program and raises naming the key. A file
+// whose table holds a secret is kept private (IniFile::KeepPrivate).
 class SettingsWriter {
 public:
     SettingsWriter(IniFile& ini, std::string section, std::span<const SettingRow> rows);

@@ -90,6 +90,27 @@ TEST(ReplacingFile, AWriteStillRunningKeepsItsTemporaryWhileAnotherWriteOfTheTar
     EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"SPED.txt"}));
 }
 
+// The bytes of a private file are never open to other readers, not even
+// under the temporary name before the rename.
+TEST(ReplacingFile, APrivateFileIsPrivateFromItsFirstByte) {
+    qk::test::TempDir dir;
+    const fs::path target = dir / "segredo.ini";
+    {
+        ReplacingFile f(target, qk::kOwnerOnly);
+        EXPECT_EQ(fs::status(f.TempPath()).permissions(), qk::kOwnerOnly);
+        f.Write("senha");
+        f.Commit();
+    }
+    EXPECT_EQ(fs::status(target).permissions(), qk::kOwnerOnly);
+    // a write that asks for nothing keeps what the file has, from the start too
+    ReplacingFile again(target);
+    EXPECT_EQ(fs::status(again.TempPath()).permissions(), qk::kOwnerOnly);
+    again.Write("outra");
+    again.Commit();
+    EXPECT_EQ(fs::status(target).permissions(), qk::kOwnerOnly);
+    EXPECT_EQ(qk::test::ReadFile(target), "outra");
+}
+
 TEST(ReplacingFile, ANewFileNeverReplacesOneOfItsName) {
     qk::test::TempDir dir;
     const fs::path target = dir / "12345D18.CRM";

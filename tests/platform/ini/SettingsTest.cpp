@@ -154,6 +154,39 @@ const std::map<std::string, int> kNotSettingsFiles = {
     {"dfe/runtime/QkDFe.cpp", 3},
 };
 
+// A file whose table holds a secret is its owner's alone from its first
+// write, and one left open to all by an earlier version is narrowed at its
+// next write, whatever that write changes; other files keep the usual mode.
+TEST(Settings, AFileWithASecretRowIsReadableByItsOwnerOnly) {
+    static constexpr SettingRow kSecretFile[] = {
+        {"HOST", SettingType::Text},
+        {"PASW", SettingType::Secret},
+    };
+    test::TempDir dir;
+    const auto mode = [&](const char* f) { return fs::status(dir / f).permissions(); };
+    {
+        IniFile ini(dir / "CONEXAO.ini");
+        SettingsWriter(ini, "CONEXAO", kSecretFile).Text("HOST", "servidor");
+    }
+    EXPECT_EQ(mode("CONEXAO.ini"), kOwnerOnly) << "created private, before any secret is in it";
+    {
+        IniFile ini(dir / "Outro.ini");
+        SettingsWriter(ini, "Outro", kFile).Bool("cbxMostrarPreview", true);
+    }
+    EXPECT_NE(mode("Outro.ini") & fs::perms::others_read, fs::perms::none) << "no secret: the usual mode";
+
+    fs::permissions(dir / "CONEXAO.ini", fs::perms(0644), fs::perm_options::replace);
+    {
+        IniFile ini(dir / "CONEXAO.ini");
+        SettingsWriter(ini, "CONEXAO", kSecretFile).Text("HOST", "servidor");  // the same value
+    }
+    EXPECT_EQ(mode("CONEXAO.ini"), kOwnerOnly);
+    // a write that knows nothing of the secret keeps the file as private
+    IniFile(dir / "CONEXAO.ini").WriteString("CONEXAO", "HOST", "outro");
+    EXPECT_EQ(mode("CONEXAO.ini"), kOwnerOnly);
+    EXPECT_EQ(IniFile(dir / "CONEXAO.ini").ReadString("CONEXAO", "HOST", ""), "outro");
+}
+
 TEST(Settings, TheProgramReadsAndWritesNoKeyOfASettingsFileByANameOfItsOwn) {
     const fs::path src = test::SourceDir() / "src";
     std::map<std::string, int> found;
