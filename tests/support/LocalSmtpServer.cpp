@@ -2,10 +2,12 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <openssl/ssl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <stdexcept>
 
 #include "platform/text/Binary.h"
@@ -15,10 +17,22 @@ namespace qk::test {
 
 namespace {
 
-// Reads CRLF-terminated lines from a socket.
-class LineReader {
+// One connection: lines read and written on the socket, or under TLS once
+// STARTTLS succeeded.
+class Channel {
 public:
-    LineReader(int fd, const std::atomic<bool>& stopping) : fd_(fd), stopping_(stopping) {}
+    Channel(int fd, const std::atomic<bool>& stopping) : fd_(fd), stopping_(stopping) {}
+    ~Channel() {
+        if (ssl_) {
+            SSL_shutdown(ssl_);
+            SSL_free(ssl_);
+        }
+    }
+    Channel(const Channel&) = delete;
+    Channel& operator=(const Channel&) = delete;
+
+    bool Secure() const { return ssl_ != nullptr; }
+
     bool Next(std::string& line) {
         for (;;) {
             auto cut = buffer_.find('\n');
@@ -28,27 +42,42 @@ public:
                 buffer_.erase(0, cut + 1);
                 return true;
             }
-            pollfd p{fd_, POLLIN, 0};
-            int r = ::poll(&p, 1, 200);
-            if (stopping_) return false;
-            if (r <= 0) continue;
+            if (!ssl_ || SSL_pending(ssl_) == 0) {
+                pollfd p{fd_, POLLIN, 0};
+                int r = ::poll(&p, 1, 200);
+                if (stopping_) return false;
+                if (r <= 0) continue;
+            }
             char chunk[4096];
-            ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);
+            long n = ssl_ ? SSL_read(ssl_, chunk, sizeof chunk) : ::recv(fd_, chunk, sizeof chunk, 0);
             if (n <= 0) return false;
             buffer_.append(chunk, size_t(n));
         }
+    }
+
+    void Say(const std::string& line) {
+        std::string out = line + "\r\n";
+        if (ssl_) SSL_write(ssl_, out.data(), static_cast<int>(out.size()));
+        else ::send(fd_, out.data(), out.size(), MSG_NOSIGNAL);
+    }
+
+    // False when the handshake fails (the client refused the certificate).
+    bool StartTls(SSL_CTX* ctx) {
+        buffer_.clear();  // nothing sent before the handshake counts after it
+        ssl_ = SSL_new(ctx);
+        SSL_set_fd(ssl_, fd_);
+        if (SSL_accept(ssl_) == 1) return true;
+        SSL_free(ssl_);
+        ssl_ = nullptr;
+        return false;
     }
 
 private:
     int fd_;
     const std::atomic<bool>& stopping_;
     std::string buffer_;
+    SSL* ssl_ = nullptr;
 };
-
-void Say(int fd, const std::string& line) {
-    std::string out = line + "\r\n";
-    ::send(fd, out.data(), out.size(), MSG_NOSIGNAL);
-}
 
 std::string Inside(const std::string& arg) {
     auto open = arg.find('<'), close = arg.rfind('>');
@@ -78,7 +107,18 @@ std::string ReceivedMail::Header(const std::string& name) const {
     return Unfold(data.substr(0, end), name);
 }
 
-LocalSmtpServer::LocalSmtpServer() {
+LocalSmtpServer::LocalSmtpServer(std::optional<TlsIdentity> startTls) {
+    if (startTls) {
+        // TLS writes to a client that hung up (one refusing the certificate)
+        std::signal(SIGPIPE, SIG_IGN);
+        SSL_CTX* ctx = SSL_CTX_new(TLS_server_method());
+        if (!ctx || SSL_CTX_use_certificate_chain_file(ctx, startTls->certificate.c_str()) != 1 ||
+            SSL_CTX_use_PrivateKey_file(ctx, startTls->key.c_str(), SSL_FILETYPE_PEM) != 1) {
+            if (ctx) SSL_CTX_free(ctx);
+            throw std::runtime_error("TLS identity");
+        }
+        tls_ = std::shared_ptr<void>(ctx, [](void* p) { SSL_CTX_free(static_cast<SSL_CTX*>(p)); });
+    }
     listenFd_ = ::socket(AF_INET, SOCK_STREAM, 0);
     if (listenFd_ < 0) throw std::runtime_error("socket");
     int yes = 1;
@@ -122,6 +162,11 @@ std::vector<std::string> LocalSmtpServer::Commands() const {
     return commands_;
 }
 
+std::vector<std::string> LocalSmtpServer::CommandsInTheClear() const {
+    std::lock_guard lock(mutex_);
+    return clearCommands_;
+}
+
 void LocalSmtpServer::AcceptLoop() {
     while (!stopping_) {
         pollfd p[2] = {{listenFd_, POLLIN, 0}, {wakeFds_[0], POLLIN, 0}};
@@ -135,7 +180,8 @@ void LocalSmtpServer::AcceptLoop() {
 }
 
 void LocalSmtpServer::Serve(int fd) {
-    LineReader in(fd, stopping_);
+    Channel in(fd, stopping_);
+    const auto Say = [&in](int, const std::string& line) { in.Say(line); };
     std::string user, password;
     {
         std::lock_guard lock(mutex_);
@@ -160,15 +206,22 @@ void LocalSmtpServer::Serve(int fd) {
         {
             std::lock_guard lock(mutex_);
             commands_.push_back(line);
+            if (!in.Secure()) clearCommands_.push_back(line);
         }
         std::string verb = UpperCase(line.substr(0, line.find(' ')));
         std::string arg = line.find(' ') == std::string::npos ? "" : line.substr(line.find(' ') + 1);
         if (verb == "EHLO") {
             mail.helo = arg;
             Say(fd, "250-127.0.0.1 greets " + arg);
+            if (tls_ && !in.Secure()) Say(fd, "250-STARTTLS");
             Say(fd, "250-AUTH PLAIN LOGIN");
             Say(fd, "250-8BITMIME");
             Say(fd, "250 SIZE 52428800");
+        } else if (verb == "STARTTLS" && tls_ && !in.Secure()) {
+            Say(fd, "220 2.0.0 Ready to start TLS");
+            if (!in.StartTls(static_cast<SSL_CTX*>(tls_.get()))) return;
+            mail = ReceivedMail();  // the session starts over
+            loggedIn = user.empty();
         } else if (verb == "HELO") {
             mail.helo = arg;
             Say(fd, "250 127.0.0.1");
@@ -219,6 +272,7 @@ void LocalSmtpServer::Serve(int fd) {
             std::string data, l;
             while (in.Next(l) && l != ".") data += (StartsWith(l, ".") ? l.substr(1) : l) + "\r\n";
             mail.data = data;
+            mail.tls = in.Secure();
             {
                 std::lock_guard lock(mutex_);
                 messages_.push_back(mail);

@@ -1,10 +1,14 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "support/LocalHttpServer.h"
 
 namespace qk::test {
 
@@ -16,17 +20,18 @@ struct ReceivedMail {
     std::string mailFrom;                 // inside the angle brackets
     std::vector<std::string> recipients;  // likewise
     std::string data;                     // after DATA, dot-stuffing undone, without the final "."
+    bool tls = false;                     // it came after STARTTLS
     // The header's value (first of that name, without regard to case), unfolded.
     std::string Header(const std::string& name) const;
 };
 
-// A plain SMTP server on 127.0.0.1 and an ephemeral port, for tests only:
+// An SMTP server on 127.0.0.1 and an ephemeral port, for tests only:
 // EHLO/HELO, AUTH PLAIN and LOGIN, MAIL, RCPT, DATA, RSET, NOOP and QUIT, one
 // connection at a time. With credentials set it refuses any other login and
-// any message before a login.
+// any message before a login. With a TLS identity it offers STARTTLS.
 class LocalSmtpServer {
 public:
-    LocalSmtpServer();
+    explicit LocalSmtpServer(std::optional<TlsIdentity> startTls = std::nullopt);
     ~LocalSmtpServer();
     LocalSmtpServer(const LocalSmtpServer&) = delete;
     LocalSmtpServer& operator=(const LocalSmtpServer&) = delete;
@@ -35,8 +40,10 @@ public:
 
     std::uint16_t Port() const { return port_; }
     std::vector<ReceivedMail> Messages() const;
-    // Every command line the clients sent, in order.
+    // Every command line the clients sent, in order; those sent before the
+    // connection went under TLS, or on one that never did.
     std::vector<std::string> Commands() const;
+    std::vector<std::string> CommandsInTheClear() const;
 
 private:
     void AcceptLoop();
@@ -50,6 +57,8 @@ private:
     std::string user_, password_;
     std::vector<ReceivedMail> messages_;
     std::vector<std::string> commands_;
+    std::vector<std::string> clearCommands_;
+    std::shared_ptr<void> tls_;  // the SSL_CTX, when STARTTLS is offered
     std::thread acceptor_;
 };
 

@@ -339,7 +339,10 @@ void TQkMail::Send() {
             curl_easy_setopt(c.get(), CURLOPT_SSL_VERIFYPEER, 1L);
             curl_easy_setopt(c.get(), CURLOPT_SSL_VERIFYHOST, 2L);
             if (!TrustedCertificates.empty()) curl_easy_setopt(c.get(), CURLOPT_CAINFO, TrustedCertificates.c_str());
-            if (SetTLS && !SetSSL) curl_easy_setopt(c.get(), CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+            // Without either box the login still goes under STARTTLS wherever the
+            // server offers it; only a server without it hears it in the clear.
+            if (!SetSSL)
+                curl_easy_setopt(c.get(), CURLOPT_USE_SSL, static_cast<long>(SetTLS ? CURLUSESSL_ALL : CURLUSESSL_TRY));
             if (!Username.empty()) {
                 curl_easy_setopt(c.get(), CURLOPT_USERNAME, Username.c_str());
                 curl_easy_setopt(c.get(), CURLOPT_PASSWORD, Password.c_str());

@@ -42,7 +42,8 @@ struct MailAttachment {
 
 // The mailer: one message over SMTP, with implicit TLS (SSL), STARTTLS (TLS),
 // login when a user name is given, HTML or plain body and attachments. Server
-// certificates are verified. Sending blocks the calling thread.
+// certificates are verified. With neither SSL nor TLS set, STARTTLS is still
+// used where the server offers it. Sending blocks the calling thread.
 class TQkMail {
 public:
     TQkMail();

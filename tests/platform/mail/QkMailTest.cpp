@@ -168,6 +168,67 @@ TEST(QkMail, StartTlsIsNeverDroppedForAServerWithoutIt) {
     for (auto& c : server.Commands()) EXPECT_FALSE(c.rfind("MAIL", 0) == 0) << "nothing was sent in clear";
 }
 
+bool SentBy(const std::vector<std::string>& commands, const std::string& verb) {
+    return std::any_of(commands.begin(), commands.end(), [&](const std::string& c) { return c.rfind(verb, 0) == 0; });
+}
+
+// The default account ticks neither box: a server that offers STARTTLS gets
+// the login under it all the same.
+TEST(QkMail, WithNeitherBoxTheLoginGoesUnderStartTlsWhereTheServerOffersIt) {
+    test::TempDir dir;
+    const auto identity = test::MakeSelfSignedIdentity(dir.path());
+    LocalSmtpServer server(identity);
+    server.RequireLogin("usuario", "segredo");
+    TQkMail m = MailerFor(server);
+    m.TrustedCertificates = identity.certificate;
+    m.Username = "usuario";
+    m.Password = "segredo";
+    m.AddAddress("a@exemplo.com.br");
+    m.Body = "x";
+    m.Send();
+    ASSERT_EQ(server.Messages().size(), 1u);
+    EXPECT_TRUE(server.Messages()[0].tls);
+    EXPECT_EQ(server.Messages()[0].authPassword, "segredo");
+    EXPECT_TRUE(SentBy(server.CommandsInTheClear(), "STARTTLS"));
+    EXPECT_FALSE(SentBy(server.CommandsInTheClear(), "AUTH")) << "the password never went in the clear";
+    EXPECT_TRUE(SentBy(server.Commands(), "AUTH"));
+}
+
+TEST(QkMail, AServerWhoseCertificateFailsIsRefusedBeforeTheLogin) {
+    test::TempDir dir;
+    const auto stranger = test::MakeSelfSignedIdentity(dir.path());
+    struct Case {
+        const char* name;
+        const char* host;  // the name the certificate is for; "" : 127.0.0.1
+        bool trusted;
+        bool tlsBox;
+    };
+    const Case cases[] = {
+        {"not trusted, no box ticked", "", false, false},
+        {"not trusted, TLS box", "", false, true},
+        {"trusted but for another host", "outro.exemplo.com.br", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir certs;
+        const auto identity = test::MakeSelfSignedIdentity(certs.path(), c.host);
+        LocalSmtpServer server(identity);
+        server.RequireLogin("usuario", "segredo");
+        TQkMail m = MailerFor(server);
+        if (c.trusted) m.TrustedCertificates = identity.certificate;
+        else m.TrustedCertificates = stranger.certificate;
+        m.SetTLS = c.tlsBox;
+        m.Username = "usuario";
+        m.Password = "segredo";
+        m.AddAddress("a@exemplo.com.br");
+        m.Body = "x";
+        EXPECT_THROW(m.Send(), EQkMailException);
+        EXPECT_EQ(m.LastError, "O certificado do servidor SMTP não é confiável");
+        EXPECT_FALSE(SentBy(server.Commands(), "AUTH"));
+        EXPECT_TRUE(server.Messages().empty());
+    }
+}
+
 TEST(QkMail, FailuresBeforeTheServerIsReached) {
     int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
