@@ -28,7 +28,7 @@
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
 #include "registry/FormEstoqueItem.h"
-#include "registry/FormEstoqueSaldo.h"
+#include "registry/StockBalance.h"
 #include "registry/FormPESSOA.h"
 #include "registry/ItemFromNFe.h"
 #include "registry/RegistryCommon.h"

@@ -14,7 +14,7 @@
 #include "platform/db/TransactionScope.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
-#include "registry/FormEstoqueSaldo.h"
+#include "registry/StockBalance.h"
 
 namespace qk::invoicing {
 

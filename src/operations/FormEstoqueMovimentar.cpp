@@ -19,7 +19,7 @@
 #include "platform/ui/DBText.h"
 #include "platform/ui/Dialogs.h"
 #include "registry/FormEstoqueItem.h"
-#include "registry/FormEstoqueSaldo.h"
+#include "registry/StockBalance.h"
 #include "registry/FormInputData.h"
 #include "registry/FormInputDecimal.h"
 #include "registry/FormSelecionaEstoqueItem.h"

@@ -27,7 +27,7 @@
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RadioGroup.h"
-#include "registry/FormEstoqueSaldo.h"
+#include "registry/StockBalance.h"
 #include "registry/FormHelpers.h"
 #include "registry/FormSelecionaEstoqueItem.h"
 #include "registry/FormSelecionaPessoa.h"

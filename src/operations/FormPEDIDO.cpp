@@ -28,7 +28,7 @@
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RadioGroup.h"
-#include "registry/FormEstoqueSaldo.h"
+#include "registry/StockBalance.h"
 #include "registry/FormSelecionaEstoqueItem.h"
 #include "registry/FormSelecionaPessoa.h"
 #include "registry/InputPrompt.h"

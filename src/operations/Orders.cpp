@@ -10,7 +10,7 @@
 #include "platform/db/TransactionScope.h"
 #include "platform/text/Format.h"
 #include "platform/text/Validators.h"
-#include "registry/FormEstoqueSaldo.h"
+#include "registry/StockBalance.h"
 #include "registry/FormHelpers.h"
 
 namespace qk::operations {

@@ -8,7 +8,7 @@
 #include "operations/OperationsCommon.h"
 #include "operations/Tables.h"
 #include "platform/db/TransactionScope.h"
-#include "registry/FormEstoqueSaldo.h"
+#include "registry/StockBalance.h"
 
 namespace qk::operations {
 

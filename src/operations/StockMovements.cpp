@@ -4,7 +4,7 @@
 #include "operations/OperationsCommon.h"
 #include "operations/Tables.h"
 #include "platform/text/Money.h"
-#include "registry/FormEstoqueSaldo.h"
+#include "registry/StockBalance.h"
 
 namespace qk::operations {
 

@@ -40,7 +40,7 @@
 #include "registry/FormAliquota.h"
 #include "registry/FormEstoqueGrupo.h"
 #include "registry/FormEstoqueLocal.h"
-#include "registry/FormEstoqueSaldo.h"
+#include "registry/StockBalance.h"
 #include "registry/FormHelpers.h"
 #include "registry/FormSelecionaNCM.h"
 #include "registry/ItemFromNFe.h"

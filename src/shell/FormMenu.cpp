@@ -42,7 +42,7 @@
 #include "platform/ui/ProgramImages.h"
 #include "platform/ui/QtText.h"
 #include "shell/StartOfDay.h"
-#include "registry/FormEstoqueSaldo.h"
+#include "registry/StockBalance.h"
 
 namespace qk::shell {
 

@@ -8,7 +8,7 @@
 #include "invoicing/DM_DFE.h"
 #include "invoicing/FormEnviarEmailXML.h"
 #include "platform/ui/Application.h"
-#include "registry/FormEstoqueSaldo.h"
+#include "registry/StockBalance.h"
 #include "shell/FormMenu.h"
 #include "shell/MenuActions.h"
 #include "shell/Wiring.h"

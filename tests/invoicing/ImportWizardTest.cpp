@@ -14,7 +14,7 @@
 #include "invoicing/FormAssistImportarXML.h"
 #include "platform/text/Strings.h"
 #include "registry/FormEstoqueItem.h"
-#include "registry/FormEstoqueSaldo.h"
+#include "registry/StockBalance.h"
 #include "registry/FormPESSOA.h"
 #include "registry/MasterDataFixture.h"
 #include "support/FirebirdServer.h"

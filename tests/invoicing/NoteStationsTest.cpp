@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "NoteFixture.h"
-#include "registry/FormEstoqueSaldo.h"
+#include "registry/StockBalance.h"
 #include "platform/zip/Zip.h"
 #include "support/FirebirdServer.h"
 #include "support/PreviewTaker.h"

@@ -12,7 +12,7 @@
 #include "platform/ui/Browser.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/RadioGroup.h"
-#include "registry/FormEstoqueSaldo.h"
+#include "registry/StockBalance.h"
 #include "registry/RegistryTesting.h"
 
 using qk::DateTime;

@@ -12,7 +12,7 @@
 #include "dfe/nfe/NFe.h"
 #include "dfe/nfecomponent/NotasFiscais.h"
 #include "dfe/nfecomponent/QkNFe.h"
-#include "registry/FormEstoqueSaldo.h"
+#include "registry/StockBalance.h"
 #include "operations/FormCONTAS.h"
 #include "operations/FormEstoqueMovimentar.h"
 #include "platform/ui/DBGrid.h"

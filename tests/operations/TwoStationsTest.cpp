@@ -14,7 +14,7 @@
 
 #include "platform/text/Port.h"
 #include "registry/FormEstoqueItem.h"
-#include "registry/FormEstoqueSaldo.h"
+#include "registry/StockBalance.h"
 #include "registry/StockServices.h"
 #include "registry/RegistryTesting.h"
 #include "support/FirebirdServer.h"

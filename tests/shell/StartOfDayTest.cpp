@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/ShellFixture.h"
-#include "registry/FormEstoqueSaldo.h"
+#include "registry/StockBalance.h"
 #include "shell/FormMenu.h"
 #include "shell/MenuActions.h"
 #include "shell/StartOfDay.h"

@@ -2,7 +2,7 @@
 
 #include "MasterDataFixture.h"
 #include "platform/text/Format.h"
-#include "registry/FormEstoqueSaldo.h"
+#include "registry/StockBalance.h"
 
 using qk::registry::TFormEstoqueSaldo;
 

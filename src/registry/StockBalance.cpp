@@ -1,4 +1,4 @@
-#include "registry/FormEstoqueSaldo.h"
+#include "registry/StockBalance.h"
 
 #include <QCoreApplication>
 
