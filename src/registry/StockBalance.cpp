@@ -37,16 +37,26 @@ bool Conflict(const db::DatabaseError& e) {
 
 qk::Money RoundCost(double cost) { return qk::Money::FromDouble(cost, qk::RoundMode::HalfEven); }
 
-// An active movement of the item, as the rebuild weighs it.
-struct Movement {
-    bool entry;
-    bool costed;  // an entry with a CFOP: its price enters the average cost
-    double quantity, price;
-};
-
 thread_local std::optional<std::chrono::steady_clock::time_point> sharedDeadline;
 
 }  // namespace
+
+MonthBalance BalanceAfterMonth(MonthBalance opening, std::span<const BalanceMovement> month) {
+    MonthBalance b = opening;
+    for (const BalanceMovement& mv : month) {
+        if (!mv.entry) continue;
+        if (mv.costed) {
+            if (b.quantity > 0)
+                b.cost = RoundCost((b.quantity * b.cost.ToDouble() + mv.quantity * mv.price) / (b.quantity + mv.quantity));
+            else if (b.cost.IsZero())
+                b.cost = RoundCost(mv.price);
+        }
+        b.quantity += mv.quantity;
+    }
+    for (const BalanceMovement& mv : month)
+        if (!mv.entry) b.quantity -= mv.quantity;
+    return b;
+}
 
 SharedBalanceDeadline::SharedBalanceDeadline() {
     if (sharedDeadline) return;
@@ -150,22 +160,19 @@ void TFormEstoqueSaldo::Rebuild(int year, int month, int itemId, const std::stri
         }
 
         // The opening: the latest month stored before the start.
-        double balance = 0;
-        qk::Money cost;
+        MonthBalance balance;
         {
             ClosesOnExit closes(QRY);
             Reopen(QRY,
                    {"SELECT FIRST 1 SALDO, VALOR_CUSTO_MEDIO", "FROM ESTOQUE_SALDO", "WHERE ID_ITEM = :IDITEM",
                     "AND (ANO < :ANO OR (ANO = :ANO AND MES < :MES))", "ORDER BY ANO DESC, MES DESC, ID"},
                    {{"IDITEM", itemId}, {"ANO", year}, {"MES", month}});
-            if (!QRY.IsEmpty()) {
-                balance = QRY.FieldByName("SALDO").AsFloat();
-                cost = RoundCost(QRY.FieldByName("VALOR_CUSTO_MEDIO").AsFloat());
-            }
+            if (!QRY.IsEmpty())
+                balance = {QRY.FieldByName("SALDO").AsFloat(), RoundCost(QRY.FieldByName("VALOR_CUSTO_MEDIO").AsFloat())};
         }
 
         // Every month's movements in one read, by month, in their days' order.
-        std::map<int, std::vector<Movement>> moves;
+        std::map<int, std::vector<BalanceMovement>> moves;
         {
             ClosesOnExit closes(QRY);
             Reopen(QRY,
@@ -186,28 +193,14 @@ void TFormEstoqueSaldo::Rebuild(int year, int month, int itemId, const std::stri
         }
 
         for (int y = year, m = month; MonthNumber(y, m) <= current; StepForward(y, m)) {
-            const std::vector<Movement>& moved = moves[MonthNumber(y, m)];
-            // the month's entries, then its exits
-            for (const Movement& mv : moved) {
-                if (!mv.entry) continue;
-                if (mv.costed) {
-                    if (balance > 0)
-                        cost = RoundCost((balance * cost.ToDouble() + mv.quantity * mv.price) / (balance + mv.quantity));
-                    else if (cost.IsZero())
-                        cost = RoundCost(mv.price);
-                }
-                balance += mv.quantity;
-            }
-            for (const Movement& mv : moved)
-                if (!mv.entry) balance -= mv.quantity;
-
+            balance = BalanceAfterMonth(balance, moves[MonthNumber(y, m)]);
             OpenMonth(y, m, itemId);
             if (QRYSALDO.State() != db::DatasetState::Insert) {
                 QRYSALDO.First();
                 QRYSALDO.Edit();
             }
-            QRYSALDO.FieldByName("SALDO").SetAsFloat(balance);
-            QRYSALDO.FieldByName("VALOR_CUSTO_MEDIO").SetAsFloat(cost.ToDouble());
+            QRYSALDO.FieldByName("SALDO").SetAsFloat(balance.quantity);
+            QRYSALDO.FieldByName("VALOR_CUSTO_MEDIO").SetAsFloat(balance.cost.ToDouble());
             QRYSALDO.Post();
             QRYSALDO.ApplyUpdates();
         }

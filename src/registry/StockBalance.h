@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -10,12 +11,35 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/text/DateTime.h"
+#include "platform/text/Money.h"
 
 namespace qk::registry {
 
-// The monthly stock balances of an item (ESTOQUE_SALDO), rebuilt from its
-// stock movements. Never shown: it only carries the routine's queries, so it
-// needs no window and runs where no screen is.
+// The stock of every item, held per item and month in ESTOQUE_SALDO and
+// rebuilt from its stock movements: the month's arithmetic, the rebuild with
+// its turn on the item, the months recorded to rebuild and the wait on other
+// stations.
+
+// One active stock movement as the balance weighs it.
+struct BalanceMovement {
+    bool entry;
+    bool costed;  // an entry with a CFOP: its price enters the average cost
+    double quantity, price;
+};
+
+// An item's balance at a month's end: the quantity on hand and its average unit cost.
+struct MonthBalance {
+    double quantity = 0;
+    qk::Money cost;
+};
+
+// The balance at the end of a month from the one before and the month's
+// movements: its entries first, in their order, each costed one averaging its
+// price into the cost while something is on hand (and giving the cost when
+// nothing is and none is known yet), rounded half to even to the cost's
+// places; then its exits, which lower the quantity only.
+MonthBalance BalanceAfterMonth(MonthBalance opening, std::span<const BalanceMovement> month);
+
 // Items whose balances another station kept rebuilding at the same moment,
 // every attempt: the message names the items and how to rebuild them and,
 // where movements were saved before (the rebuild after a save), says so.
@@ -63,6 +87,9 @@ private:
 // leaves no month behind.
 void RecordBalanceToRebuild(db::Transaction& trans, int itemId, const qk::DateTime& day);
 
+// The monthly stock balances of an item (ESTOQUE_SALDO), rebuilt from its
+// stock movements. Never shown: it only carries the routine's queries, so it
+// needs no window and runs where no screen is.
 class TFormEstoqueSaldo {
 public:
     TFormEstoqueSaldo();

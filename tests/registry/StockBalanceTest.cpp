@@ -79,6 +79,40 @@ struct BalanceFixture : qk::test::MasterDataFixture {
     }
 };
 
+// The month's arithmetic alone: the quantity and average cost (in ten-thousandths) it ends with.
+TEST(BalanceAfterMonth, EntriesAverageTheCostAndExitsOnlyLowerTheQuantity) {
+    using qk::registry::BalanceMovement;
+    using qk::registry::MonthBalance;
+    const auto in = [](double q, double price, bool costed = true) { return BalanceMovement{true, costed, q, price}; };
+    const auto out = [](double q) { return BalanceMovement{false, false, q, 0}; };
+    struct Case {
+        const char* what;
+        double quantity;
+        int64_t cost;  // ten-thousandths
+        std::vector<BalanceMovement> month;
+        double endQuantity;
+        int64_t endCost;
+    } cases[] = {
+        {"nothing moved", 7, 20000, {}, 7, 20000},
+        {"the first costed entry gives the cost", 0, 0, {in(10, 2.5)}, 10, 25000},
+        {"a costed entry averages with what is on hand", 10, 20000, {in(10, 3)}, 20, 25000},
+        {"entries average in their order", 0, 0, {in(10, 2), in(10, 4), in(20, 1)}, 40, 20000},
+        {"an entry without CFOP keeps the cost", 10, 20000, {in(10, 9, false)}, 20, 20000},
+        {"exits come after the entries, whatever their days", 10, 20000, {out(10), in(10, 3)}, 10, 25000},
+        {"an exit never changes the cost", 10, 20000, {out(4), out(16)}, -10, 20000},
+        {"a negative balance keeps a cost already known", -4, 20000, {in(10, 3)}, 6, 20000},
+        {"a negative balance takes the price when no cost is known", -4, 0, {in(10, 3)}, 6, 30000},
+        {"the average keeps four places", 3, 10000, {in(3, 1.0002)}, 6, 10001},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const MonthBalance end = qk::registry::BalanceAfterMonth(
+            {c.quantity, qk::Money::FromDouble(c.cost / 10000.0)}, c.month);
+        EXPECT_DOUBLE_EQ(end.quantity, c.endQuantity);
+        EXPECT_EQ(end.cost.Raw(), c.endCost);
+    }
+}
+
 TEST_F(BalanceFixture, EntriesAverageTheCostAndExitsOnlyLowerTheBalance) {
     Stored(2025, 2, 10, 2, 1);
     Move("E", "2025-03-05", 10, 3);
