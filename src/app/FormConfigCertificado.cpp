@@ -225,9 +225,8 @@ void TFormConfigCertificadoDigital::sbArquivoCertClick() {
     }
     const std::string copy = basePath_ + file.filename().string();
     try {
-        ReplacingFile target(copy);
-        // It holds the private key: for this user only.
-        target.SetPermissions(std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        // It holds the private key: for this user only, from its first byte.
+        ReplacingFile target(copy, kOwnerOnly);
         target.Write(ReadWholeFile(file));
         target.Commit();
     } catch (const std::exception&) {

@@ -428,7 +428,7 @@ UpdateResult SelfUpdate::CompleteDownload(const std::function<void()>& beforeSta
         throw;
     }
     if (QCoreApplication::instance()) QCoreApplication::processEvents();
-    if (!fs::exists(scratch.Path() / executableName)) return UpdateResult::NoExecutable;
+    if (!fs::is_regular_file(scratch.Path() / executableName)) return UpdateResult::NoExecutable;
 
     std::vector<std::string> files;
     try {

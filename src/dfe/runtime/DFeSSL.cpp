@@ -136,7 +136,8 @@ void TDFeSSLCryptClass::LoadFromPfxUrl() {
     if (cached && cachedDocument != dados_.HolderDocument)
         throw EQkDFeException("CNPJ do Certificado obtido de " + url + " é diferente do CNPJ atual");
     if (!cache.empty()) {
-        ReplacingFile file(cache);
+        // it holds the private key
+        ReplacingFile file(cache, kOwnerOnly);
         file.Write(body);
         file.Commit();
     }

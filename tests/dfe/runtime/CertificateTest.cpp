@@ -13,6 +13,7 @@
 #include "dfe/runtime/DFeSSL.h"
 #include "dfe/runtime/QkDFe.h"
 #include "support/TestCertificates.h"
+#include "platform/ini/ReplacingFile.h"
 #include "platform/text/Binary.h"
 #include "platform/net/HttpClient.h"
 #include "support/LocalHttpServer.h"
@@ -338,6 +339,7 @@ TEST_F(PfxDownload, UrlWinsAndTheFileIsItsCache) {
     ssl.LoadCertificate();
     EXPECT_EQ(ssl.GetCertificateCnpj(), "11222333000181");
     EXPECT_EQ(test::ReadFile(cache), served);
+    EXPECT_EQ(std::filesystem::status(cache).permissions(), kOwnerOnly) << "the cache holds the private key";
     EXPECT_EQ(server.Requests().size(), 1u);
     EXPECT_TRUE(ssl.UseCertificateHTTP) << "restored after the download";
 }
