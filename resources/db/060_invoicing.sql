@@ -490,6 +490,17 @@ CREATE GENERATOR GEN_NOTA_ENTREGA;
 -- One number per issuer, model and series, whatever the stations do.
 CREATE UNIQUE INDEX UNQ_NOTA_NUMERO ON NOTA (EMITENTE_DOCUMENTO, MODELO, SERIE, NUMERO);
 
+-- The notes whose accounts and stock movements are still to be made: a row goes in with the
+-- authorisation (or the offline issue) and the postings' commit takes it out, so that a program
+-- stopped between the two has them made at the next start.
+CREATE TABLE NOTA_LANCAMENTO_PENDENTE (
+  ID INTEGER NOT NULL,
+  ID_NOTA INTEGER NOT NULL,
+  CONSTRAINT PK_NOTA_LANCAMENTO_PENDENTE PRIMARY KEY (ID),
+  CONSTRAINT FK_NOTA_LANCAMENTO_PENDENTE_1 FOREIGN KEY (ID_NOTA) REFERENCES NOTA (ID)
+);
+CREATE GENERATOR GEN_NOTA_LANCAMENTO_PENDENTE;
+
 -- The standard texts of a note's additional information; automatic ones go into every new note.
 CREATE TABLE OBS_NOTA (
   ID INTEGER NOT NULL,

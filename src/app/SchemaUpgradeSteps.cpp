@@ -400,6 +400,13 @@ const std::vector<UpgradeStep> kSteps = {
                     "ANO INTEGER NOT NULL, MES INTEGER NOT NULL, "
                     "CONSTRAINT PK_ESTOQUE_SALDO_PENDENTE PRIMARY KEY (ID))",
                     "CREATE INDEX IX_ESTOQUE_SALDO_PENDENTE_1 ON ESTOQUE_SALDO_PENDENTE (ID_ITEM)"}},
+    // the notes whose accounts and stock an authorisation or an offline issue left to be made, so that a
+    // program stopped before they were has them made at the next start
+    {.number = 48,
+     .statements = {"CREATE GENERATOR GEN_NOTA_LANCAMENTO_PENDENTE",
+                    "CREATE TABLE NOTA_LANCAMENTO_PENDENTE (ID INTEGER NOT NULL, ID_NOTA INTEGER NOT NULL, "
+                    "CONSTRAINT PK_NOTA_LANCAMENTO_PENDENTE PRIMARY KEY (ID), "
+                    "CONSTRAINT FK_NOTA_LANCAMENTO_PENDENTE_1 FOREIGN KEY (ID_NOTA) REFERENCES NOTA (ID))"}},
 };
 
 }  // namespace

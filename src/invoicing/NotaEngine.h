@@ -11,6 +11,10 @@ namespace qk::app {
 class TDM;
 }
 
+namespace qk::registry {
+class MovedItems;
+}
+
 namespace qk::invoicing {
 
 class TDM_DFE;
@@ -45,6 +49,15 @@ public:
     virtual ui::MsgButton Ask() = 0;
 };
 
+// Told when a note's authorisation, or its offline issue, is committed with
+// its accounts and stock still to be made, right before they are: a test ends
+// the program there. The program sets none.
+class PostingsDueWatch {
+public:
+    virtual ~PostingsDueWatch() = default;
+    virtual void PostingsDue(int noteId) = 0;
+};
+
 // The issuing engine of one series: a note and its child rows held in one
 // query per table, from creation to an authorised note with its accounts
 // and stock. The invoice window and the point of sale drive it; it shows
@@ -66,6 +79,7 @@ public:
 
     NoteView* View = nullptr;
     RecipientEditorPort* RecipientEditor = nullptr;
+    PostingsDueWatch* DueWatch = nullptr;
     // The window's "A Prazo" choice.
     bool TermSale = false;
 
@@ -149,13 +163,21 @@ public:
     // that ended the send after a failure (Cancel when the protocol was
     // already stored), None when no failure ended it.
     ui::MsgButton SendNote(int noteId, SendFailureQuestion* question = nullptr);
-    // Stores the protocol and the processed XML (committed first), then for
-    // an authorisation (100, 150) the note's accounts and stock movements in
-    // their own transaction; a denial (110, 301, 302, 303) is stored with
+    // Stores the protocol and the processed XML, for an authorisation (100,
+    // 150) with the mark that the note's accounts and stock movements are due
+    // (committed first), then those postings in their own transaction, which
+    // takes the mark out: a failure or a stop between the two leaves them due,
+    // for SendNote's retry, the next start or the next opening of the notes
+    // (FinishDuePostings). A denial (110, 301, 302, 303) is stored with
     // SITUACAO "D" and nothing else. Repeatable: a second run updates.
     void PostAuthorizedNote(int noteId, int cStat, const std::string& reason, const std::string& protocol,
                             const std::string& when, const std::string& xml);
+    // The XML kept for a note; a note issued offline (CODIGO_EMISSAO 9) is
+    // posted as PostAuthorizedNote posts an authorisation.
     void StoreNoteXml(int noteId, const std::string& xml);
+    // The due postings of that note, loaded as committed; false when none
+    // were due (another station made them).
+    bool FinishPostings(int noteId);
     // A note sent once may stand authorised at the authority though its
     // answer never came back. Before such a note is removed the authority is
     // asked; an authorisation or denial found is stored. True when the note
@@ -194,7 +216,11 @@ private:
     void AssignChildIds(db::Query& q, const std::string& table, bool activeOnly);
 
     void EnsureLoaded(int noteId);
-    void PostAccountsAndStock();
+    // The note's accounts and stock movements while they are due; false when
+    // they were not.
+    bool PostAccountsAndStock();
+    void PostAccounts(int noteId, int person);
+    void PostStock(const DateTime& emission, registry::MovedItems& moved);
     bool ItemMovesStock(int itemId);
     bool StoredProtocol(int noteId);
     bool Consult(int noteId, std::string& title);

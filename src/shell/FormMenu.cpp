@@ -874,6 +874,8 @@ void TFormMenu::StartOfDay() {
     BuildSeriesMenus();
     BuildManifestSeriesMenus();
     OfferMonthlyXmlMail();
+    // before the roll-over, so that the balances it carries hold the notes' exits
+    if (FinishDuePostings) FinishDuePostings();
     RollOverStockBalances();
     if (EditPESQMENU->isVisibleTo(this) && EditPESQMENU->isEnabled()) EditPESQMENU->setFocus();
     setWindowState(windowState() | Qt::WindowMaximized);

@@ -127,6 +127,9 @@ public:
     std::function<void(int year, int month)> SendMonthlyXml;
     // Rebuilds an item's balance of a month; null: no roll-over.
     std::function<void(int year, int month, int idItem)> RecalculateItemBalance;
+    // Makes the accounts and stock of the notes a stopped program left
+    // authorised without them, and tells them; null: none.
+    std::function<void()> FinishDuePostings;
     std::function<std::string()> GetEnvironmentText;
     // The backup made after the closing question; null: none.
     std::function<void()> AutomaticBackup;

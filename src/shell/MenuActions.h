@@ -22,6 +22,7 @@
 #include "invoicing/FormConfigDanfe.h"
 #include "invoicing/FormEnviarEmailXML.h"
 #include "invoicing/FormManifestacaoDFe.h"
+#include "invoicing/DuePostings.h"
 #include "invoicing/FormNOTA.h"
 #include "invoicing/FormObsNota.h"
 #include "invoicing/FormSelecionaNota.h"
@@ -164,9 +165,14 @@ inline void OpenEmailTemplate(TFormMenu& m) {
     Open<invoicing::TFormConfigEmailDanfe>(m);
 }
 
+// Opening the notes makes first the accounts and stock that a stopped program
+// left due, at any station.
+inline void FinishDuePostings() { invoicing::FinishAndTellDuePostings(*app::DM, FiscalModule()); }
+
 // The note search of a series: 0 consult and preview, 1 cancel, 2 correction letter.
 template <int Kind>
 void OpenNoteSearch(TFormMenu&, int serieId) {
+    FinishDuePostings();
     invoicing::TFormSelecionaNota form(serieId);
     form.SetAction(Kind);
     form.ShowModal();
@@ -174,11 +180,15 @@ void OpenNoteSearch(TFormMenu&, int serieId) {
 
 // The invoice window of a series.
 inline void OpenNoteWindow(TFormMenu&, int serieId) {
+    FinishDuePostings();
     invoicing::TFormNOTA::CreateForSeries(serieId)->ShowModal();
 }
 
 // The point of sale of a consumer-receipt series.
-inline void OpenPointOfSale(TFormMenu&, int serieId) { pos::TFormPDV::CreateForSeries(serieId)->ShowModal(); }
+inline void OpenPointOfSale(TFormMenu&, int serieId) {
+    FinishDuePostings();
+    pos::TFormPDV::CreateForSeries(serieId)->ShowModal();
+}
 
 inline void OpenManifestForm(TFormMenu&, int serieId) {
     manifest::TFormManifesto form(serieId);

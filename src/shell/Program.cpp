@@ -6,6 +6,7 @@
 #include "app/FormConfigEmail.h"
 #include "app/ProgramEntry.h"
 #include "invoicing/DM_DFE.h"
+#include "invoicing/DuePostings.h"
 #include "invoicing/FormEnviarEmailXML.h"
 #include "platform/ui/Application.h"
 #include "registry/StockBalance.h"
@@ -42,6 +43,7 @@ int RunProgram(app::TApplication& app, const std::string& executable, const std:
             mail.SendMonthlyXml(year, month);
         });
     };
+    menu.FinishDuePostings = [&dm, &dmDfe] { invoicing::FinishAndTellDuePostings(dm, dmDfe); };
     menu.RecalculateItemBalance = [](int year, int month, int item) {
         registry::TFormEstoqueSaldo balances;
         balances.RecalculateItemBalance(year, month, item);

@@ -194,8 +194,8 @@ struct NoteFixture : MasterDataFixture {
     }
 
     // A saved note of two items (1 and 2, two and one units) to the consumer
-    // (AddConsumer), on two instalments, built.
-    int SavedNote() {
+    // (AddConsumer), on two instalments, built unless told otherwise.
+    int SavedNote(bool build = true) {
         NewNoteWith({{1, 2, 5}, {2, 1, 3}});
         engine->CopyRecipient(2);
         for (auto [day, value] : {std::pair{15, 6.5}, {45, 6.5}}) {
@@ -206,7 +206,7 @@ struct NoteFixture : MasterDataFixture {
             p.Post();
         }
         engine->SaveNote();
-        engine->BuildNFe();
+        if (build) engine->BuildNFe();
         return engine->NoteId();
     }
 

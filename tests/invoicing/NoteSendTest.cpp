@@ -13,6 +13,7 @@
 
 #include "dfe/nfecomponent/NotasFiscais.h"
 #include "platform/ini/IniFile.h"
+#include "invoicing/DuePostings.h"
 #include "invoicing/NoteFixture.h"
 #include "platform/report/Output.h"
 #include "registry/FormStatus1.h"
@@ -205,12 +206,33 @@ TEST_F(NoteSend, AFailedPostingKeepsTheProtocol) {
     EXPECT_EQ(Count("ESTOQUE_MOVIMENTO"), 0);
     EXPECT_EQ(engine->QRYNOTA_PARCELA.FieldByName("ID_CONTA").AsInteger(), 0);
 
+    // the next start tells it, and it stays due
+    const std::string named = "Modelo 55 Série 1 Número " + Column(id, "NUMERO");
+    dialogs.shown.clear();
+    invoicing::FinishAndTellDuePostings(*dm, *dfe);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].kind, ui::MsgKind::Warning);
+    EXPECT_NE(dialogs.shown[0].text.find("\r\n" + named + ": "), std::string::npos) << dialogs.shown[0].text;
+    EXPECT_EQ(Count("CONTA"), 0);
+    EXPECT_EQ(Count("NOTA_LANCAMENTO_PENDENTE WHERE ID_NOTA = " + std::to_string(id)), 1);
+
+    // mended, the one after makes them
     Exec("UPDATE NOTA_DESTINATARIO SET ID_PESSOA = 2 WHERE ID_NOTA = " + std::to_string(id));
+    dialogs.shown.clear();
+    invoicing::FinishAndTellDuePostings(*dm, *dfe);
+    ASSERT_EQ(dialogs.Texts().size(), 1u);
+    EXPECT_NE(dialogs.Texts()[0].find("\r\n" + named), std::string::npos) << dialogs.Texts()[0];
+    EXPECT_EQ(Count("CONTA WHERE ID_NOTA = " + std::to_string(id)), 2);
+    EXPECT_EQ(Count("ESTOQUE_MOVIMENTO"), 2);
+    EXPECT_EQ(Count("NOTA_LANCAMENTO_PENDENTE"), 0);
+
+    // the engine's own posting again updates them
     engine->LoadNote(id);
     engine->PostAuthorizedNote(id, 100, "Autorizado o uso da NF-e", "143260000999999", "2026-12-15 10:20",
                                "<nfeProc/>");
     EXPECT_EQ(Count("CONTA WHERE ID_NOTA = " + std::to_string(id)), 2);
     EXPECT_EQ(Count("ESTOQUE_MOVIMENTO"), 2);
+    EXPECT_EQ(Count("NOTA_LANCAMENTO_PENDENTE"), 0);
 }
 
 TEST_F(NoteSend, APresentationPrintsPlaceholdersForTheIssuerWhileTheStoredXmlKeepsTheCompany) {

@@ -298,11 +298,13 @@ TEST(FormMenu, StartOfDay) {
         shell.AddCompanyUser("11222333000181", "S");
         Menu m;
         IniFile(shell.dir / "Instalacao.ini").WriteString("INSTALACAO", "ENDERECO_TABELA_IBPT", "https://127.0.0.1:1");
-        int downloads = 0;
+        int downloads = 0, postings = 0;
         m.form.StartIbptDownload = [&] { ++downloads; };
+        m.form.FinishDuePostings = [&] { ++postings; };
         shell.dialogs.answers = {ui::MsgButton::Yes};
         m.form.StartOfDay();
         EXPECT_FALSE(m.terminated);
+        EXPECT_EQ(postings, 1) << "the notes' postings left due are made at every start";
         EXPECT_EQ(m.form.StatusPanels[0]->text().toStdString(), "Versão: " + shell.dm->AppVersion);
         EXPECT_EQ(m.form.StatusPanels[2]->text().toStdString(), "Usuário: RS 11.222.333/0001-81 - LOJA EXEMPLO");
         ASSERT_GE(shell.dialogs.shown.size(), 2u);
