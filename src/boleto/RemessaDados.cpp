@@ -6,6 +6,7 @@
 #include "platform/text/Strings.h"
 
 #include <algorithm>
+#include <array>
 #include <span>
 #include <stdexcept>
 
@@ -114,49 +115,57 @@ const char* OndeODigitoNaoLevaX(const BancoRow& row, bool c240, const RemessaDad
 // A value of zeros names no agency, account, code or convênio: it counts as none.
 bool SoZeros(const std::string& v) { return !v.empty() && v.find_first_not_of('0') == std::string::npos; }
 
-// The check of a bank's settings and title defaults, its bank's row at hand. `doTitulo`: the engine's
-// of one title before every output, `padroes` its carteira and espécie: every setting the bank's
-// boleto and records need, present, whole and in its list; the defaults the form saves (generation
-// code, layout chosen) the title's setters and the layouts refuse.
-std::optional<RecusaBanco> RecusaDaConta(const BancoRow& banco, const RemessaDados& r, const PadroesTitulo& padroes,
-                                         bool doTitulo, int larguraCodigo = 0) {
-    const BancoRow* row = &banco;
-    const NecessidadeBanco* posto = NecessidadeDoCampo(*row, CampoBanco::Posto);
-    const std::string lay = Trim(r.LAYOUT_REMESSA);
-    const bool escreve240 = EscreveCnab240(*row, lay);
-    // what the files write as numbers: digits only, within the bank's widths
-    const struct {
-        const char* coluna;
-        const std::string& valor;
-        const char* nome; // without its article
-        int largura;
-        bool digito;       // a check digit: "0" is one
-        const char* semX;  // where a check digit "X" is not carried; none: it may be X
-        bool regraPropria; // the bank's needs say what it takes, below
-        bool pedido;       // every boleto and file asks it, as the remittance's beneficiary check does
-    } numeros[] = {
-        {"AGENCIA_NUMERO", r.CEDENTE_AGENCIA_NUMERO, "Número da Agência", row->tamanhoAgencia, false, nullptr, false, true},
-        {"AGENCIA_DIGITO", r.CEDENTE_AGENCIA_DIGITO, posto ? posto->rotulo : "Dígito da Agência", 1, true,
-         OndeODigitoNaoLevaX(*row, escreve240, r, true), posto != nullptr, !row->semDigitoAgencia},
-        {"CONTA_NUMERO", r.CEDENTE_CONTA_NUMERO, "Número da Conta", row->tamanhoConta, false, nullptr, false, true},
-        {"CONTA_DIGITO", r.CEDENTE_CONTA_DIGITO, "Dígito da Conta", row->tamanhoDigitoConta, true,
-         OndeODigitoNaoLevaX(*row, escreve240, r, false), false, !row->semDigitoConta},
-    };
-    // what the remittance's beneficiary check and every boleto ask, which an old row may lack; an
-    // agency or account of zeros names none
-    auto pedidos = [&]() -> std::optional<RecusaBanco> {
-        for (const auto& n : numeros) {
-            if (!n.pedido) continue;
-            const std::string v = Trim(n.valor);
-            if (v.empty() || (!n.digito && SoZeros(v)))
-                return RecusaBanco{n.coluna, "Informe o " + std::string(n.nome) + " " + DoBanco(*row) + "."};
-        }
-        return std::nullopt;
-    };
-    for (const auto& n : numeros) {
+// The settings being checked: the bank's row, the row of the BANCO table and the layout chosen.
+struct Conta {
+    const BancoRow& row;
+    const RemessaDados& r;
+    std::string lay;
+    bool escreve240;
+};
+
+// What the files write as numbers: digits only, within the bank's widths.
+struct NumeroDaConta {
+    const char* coluna;
+    const std::string& valor;
+    const char* nome; // without its article
+    int largura;
+    bool digito;       // a check digit: "0" is one
+    const char* semX;  // where a check digit "X" is not carried; none: it may be X
+    bool regraPropria; // the bank's needs say what it takes, below
+    bool pedido;       // every boleto and file asks it, as the remittance's beneficiary check does
+};
+std::array<NumeroDaConta, 4> NumerosDaConta(const Conta& c) {
+    const BancoRow& row = c.row;
+    const NecessidadeBanco* posto = NecessidadeDoCampo(row, CampoBanco::Posto);
+    return {{
+        {"AGENCIA_NUMERO", c.r.CEDENTE_AGENCIA_NUMERO, "Número da Agência", row.tamanhoAgencia, false, nullptr, false,
+         true},
+        {"AGENCIA_DIGITO", c.r.CEDENTE_AGENCIA_DIGITO, posto ? posto->rotulo : "Dígito da Agência", 1, true,
+         OndeODigitoNaoLevaX(row, c.escreve240, c.r, true), posto != nullptr, !row.semDigitoAgencia},
+        {"CONTA_NUMERO", c.r.CEDENTE_CONTA_NUMERO, "Número da Conta", row.tamanhoConta, false, nullptr, false, true},
+        {"CONTA_DIGITO", c.r.CEDENTE_CONTA_DIGITO, "Dígito da Conta", row.tamanhoDigitoConta, true,
+         OndeODigitoNaoLevaX(row, c.escreve240, c.r, false), false, !row.semDigitoConta},
+    }};
+}
+
+// What the remittance's beneficiary check and every boleto ask, which an old row may lack; an agency or
+// account of zeros names none.
+std::optional<RecusaBanco> RecusaDosPedidos(const Conta& c) {
+    for (const NumeroDaConta& n : NumerosDaConta(c)) {
+        if (!n.pedido) continue;
+        const std::string v = Trim(n.valor);
+        if (v.empty() || (!n.digito && SoZeros(v)))
+            return RecusaBanco{n.coluna, "Informe o " + std::string(n.nome) + " " + DoBanco(c.row) + "."};
+    }
+    return std::nullopt;
+}
+
+// The agency, the account and their digits typed: digits (a digit or X), within the bank's widths.
+std::optional<RecusaBanco> RecusaDosNumeros(const Conta& c) {
+    for (const NumeroDaConta& n : NumerosDaConta(c)) {
         const std::string v = Trim(n.valor);
         if (v.empty() || n.regraPropria) continue;
-        const auto quem = [&] { return "O " + std::string(n.nome) + " " + DoBanco(*row); };
+        const auto quem = [&] { return "O " + std::string(n.nome) + " " + DoBanco(c.row); };
         const bool x = v == "X" || v == "x";
         if (n.digito && x && n.semX)
             return RecusaBanco{n.coluna, quem() + " deve ser um dígito: " + n.semX + " não leva X."};
@@ -164,156 +173,195 @@ std::optional<RecusaBanco> RecusaDaConta(const BancoRow& banco, const RemessaDad
             return RecusaBanco{n.coluna, quem() + (!n.digito ? " deve ter só dígitos."
                                                    : n.semX ? " deve ser um dígito."
                                                             : " deve ser um dígito ou X.")};
-        if (n.digito ? v.size() > static_cast<size_t>(n.largura) : DigitosSemZeros(v).size() > static_cast<size_t>(n.largura))
+        const size_t tamanho = n.digito ? v.size() : DigitosSemZeros(v).size();
+        if (tamanho > static_cast<size_t>(n.largura))
             return RecusaBanco{n.coluna, quem() + " deve ter até " + std::to_string(n.largura) +
                                              (n.largura == 1 ? " dígito." : " dígitos.")};
     }
-    // the places where the bank carries the account or the agency in fewer digits than it may take: the
-    // layout's records, its barcode's free field and its printed boleto, as their rows carry it
-    const LargurasNosRegistros registros = NosRegistrosDoLayout(*row, escreve240);
+    return std::nullopt;
+}
+
+// The account (`conta`) or the agency where the bank carries it in fewer digits than it may take: the
+// layout's records, its barcode's free field and its printed boleto, as their rows carry it.
+std::optional<RecusaBanco> RecusaDosLugares(const Conta& c, bool conta, const std::string& valor,
+                                            const std::string& digito, const char* coluna, const char* nome) {
+    const LargurasNosRegistros registros = NosRegistrosDoLayout(c.row, c.escreve240);
     const LargurasNosRegistros nada{};
-    const FabricaDoLayout* fabrica = row->make;
+    const FabricaDoLayout* fabrica = c.row.make;
     const struct {
         const LargurasNosRegistros& larguras;
         const char* onde;
         bool convenioCurto = false; // only for a convênio of under seven digits
     } lugares[] = {
-        {registros, escreve240 ? "a remessa CNAB 240" : "a remessa CNAB 400"},
+        {registros, c.escreve240 ? "a remessa CNAB 240" : "a remessa CNAB 400"},
         {fabrica ? fabrica->campoLivre : nada, "o código de barras"},
         {fabrica ? fabrica->campoLivreConvenioCurto : nada, "o código de barras de um convênio de menos de 7 dígitos",
          true},
         {fabrica ? fabrica->boleto : nada, "o boleto"},
     };
-    auto limites = [&](bool conta, const std::string& valor, const std::string& digito, const char* coluna,
-                       const char* nome) -> std::optional<RecusaBanco> {
-        size_t significativos = std::string::npos; // counted where a place is narrower than the value may be
-        std::optional<RecusaBanco> recusa;
-        int larguraDaRecusa = 0;
-        for (const auto& l : lugares) {
-            const int largura = conta ? l.larguras.conta : l.larguras.agencia;
-            if (largura <= 0) continue;
-            if (l.convenioCurto && Trim(r.CONVENIO).size() >= 7) continue;
-            if (significativos == std::string::npos) significativos = DigitosSemZeros(valor).size();
-            const bool comDigito = conta && l.larguras.contaComDigito;
-            const size_t digitos = significativos + (comDigito ? Trim(digito).size() : 0);
-            if (digitos <= static_cast<size_t>(largura)) continue;
-            // where a place every layout has carries it in as few digits as the records, the words name no layout
-            if (recusa && largura > larguraDaRecusa) continue;
-            const std::string quem = nome + (" " + DoBanco(*row));
-            const std::string ate = std::to_string(largura) + " dígitos: " + l.onde;
-            recusa = RecusaBanco{coluna, comDigito ? quem + " e o seu dígito devem ter juntos até " + ate + " os leva inteiros."
-                                                   : quem + " deve ter até " + ate + " a leva inteira."};
-            larguraDaRecusa = largura;
-            if (&l != &lugares[0]) break;
-        }
-        return recusa;
-    };
-    if (auto recusa = limites(true, r.CEDENTE_CONTA_NUMERO, r.CEDENTE_CONTA_DIGITO, "CONTA_NUMERO", "O Número da Conta"))
-        return recusa;
-    if (auto recusa = limites(false, r.CEDENTE_AGENCIA_NUMERO, r.CEDENTE_AGENCIA_DIGITO, "AGENCIA_NUMERO",
-                              "O Número da Agência"))
-        return recusa;
-    for (const NecessidadeBanco& n : row->necessidades) {
-        const std::string v = Trim(ValorDoCampo(r, n.campo));
-        const auto nome = [&] { return std::string(n.rotulo) + " " + DoBanco(*row); };
-        const char* coluna = ColunaDoCampo(n.campo);
-        // a value of zeros names no beneficiary, code or contract (a posto is the bank's own number)
-        if (v.empty() || (n.campo != CampoBanco::Posto && SoZeros(v))) {
-            // never taken from another setting: every layout that carries it asks it
-            const bool pedido = n.obrigatorio && !(n.so240 && !escreve240);
-            if (pedido)
-                return RecusaBanco{coluna, "Informe " + Artigo(n.campo) + " " + nome() +
-                                               (n.so240 ? ", que a remessa CNAB 240 leva." : ".")};
-            if (v.empty()) continue;
-        }
-        const auto quem = [&] { return (Artigo(n.campo) == "a" ? "A " : "O ") + nome(); };
-        if (!n.letras && !IsDigits(v)) return RecusaBanco{coluna, quem() + " deve ter só dígitos."};
-        // a closed list: a code the bank does not have is none of its
-        if (!n.codigos.empty() && std::ranges::find(n.codigos, v) == n.codigos.end())
-            return RecusaBanco{coluna, quem() + " deve ser uma destas: " +
-                                           Join(std::vector<std::string>(n.codigos.begin(), n.codigos.end()), ", ") +
-                                           "."};
-        // the layout's records may carry fewer than the bank takes: the narrowest row that carries it
-        NecessidadeBanco aqui = n;
-        const Maximo noLayout = MaximoNoLayout(*row, n, escreve240);
-        bool limiteDoLayout = noLayout.doLayout;
-        if (noLayout.largura < n.maximo) {
-            aqui.maximo = noLayout.largura;
-            if (aqui.soExtremos && aqui.maximo <= aqui.minimo) aqui.minimo = aqui.maximo;
-        }
-        // a layout version whose barcode and records carry the code in more places takes that many
-        if (n.campo == CampoBanco::CodigoCedente && larguraCodigo > aqui.maximo) {
-            aqui.maximo = larguraCodigo;
-            limiteDoLayout = false;
-        }
-        // where the layouts read it as a number its leading zeros take no place
-        const int w = static_cast<int>(!n.letras && !aqui.soExtremos && static_cast<int>(v.size()) > aqui.maximo
-                                           ? DigitosSemZeros(v).size()
-                                           : v.size());
-        const bool cabe = aqui.soExtremos ? (w == aqui.minimo || w == aqui.maximo)
-                                          : (w >= aqui.minimo && w <= aqui.maximo);
-        if (!cabe)
-            return RecusaBanco{coluna, quem() + " deve ter " + Larguras(aqui, n.letras ? "caracteres" : "dígitos") +
-                                           (limiteDoLayout ? escreve240 ? " na remessa CNAB 240." : " na remessa CNAB 400."
-                                                           : ".")};
+    size_t significativos = std::string::npos; // counted where a place is narrower than the value may be
+    std::optional<RecusaBanco> recusa;
+    int larguraDaRecusa = 0;
+    for (const auto& l : lugares) {
+        const int largura = conta ? l.larguras.conta : l.larguras.agencia;
+        if (largura <= 0) continue;
+        if (l.convenioCurto && Trim(c.r.CONVENIO).size() >= 7) continue;
+        if (significativos == std::string::npos) significativos = DigitosSemZeros(valor).size();
+        const bool comDigito = conta && l.larguras.contaComDigito;
+        const size_t digitos = significativos + (comDigito ? Trim(digito).size() : 0);
+        if (digitos <= static_cast<size_t>(largura)) continue;
+        // where a place every layout has carries it in as few digits as the records, the words name no layout
+        if (recusa && largura > larguraDaRecusa) continue;
+        const std::string quem = nome + (" " + DoBanco(c.row));
+        const std::string ate = std::to_string(largura) + " dígitos: " + l.onde;
+        recusa = RecusaBanco{coluna, comDigito
+                                         ? quem + " e o seu dígito devem ter juntos até " + ate + " os leva inteiros."
+                                         : quem + " deve ter até " + ate + " a leva inteira."};
+        larguraDaRecusa = largura;
+        if (&l != &lugares[0]) break;
     }
-    if (row->recusaPropria)
-        if (auto recusa = row->recusaPropria(r, padroes)) return recusa;
-    // an espécie the layout's list does not name: the form's words, whatever the letters' case, as the
-    // writers code it; a blank one the engine leaves to the layout, which asks it where it carries one
-    const auto especies = EspeciesDoBanco(*row, lay);
-    auto foraDaLista = [&]() -> std::optional<RecusaBanco> {
-        std::vector<std::string> nomes;
-        for (const EspecieRow& e : especies) nomes.emplace_back(e.especie);
-        return RecusaBanco{"CODIGO_ESPECIE", "O Código Espécie " + DoBanco(*row) + " deve ser um destes: " +
-                                                 Join(nomes, ", ") + "."};
-    };
-    if (doTitulo) {
-        // the title's own: named with its value and layout, in the words its writers would refuse it
-        const std::string especie = Trim(padroes.especie);
-        // a listed code itself is left to the writers, which take it where their bank's layout does
-        const bool codigo = std::ranges::any_of(especies, [&](const EspecieRow& e) { return e.codigo == especie; });
-        if (!especies.empty() && !especie.empty() && !codigo && CodigoDaEspecie(especies, especie, true).empty()) {
-            RecusaBanco recusa = *foraDaLista();
-            recusa.mensagem = "o Código Espécie \"" + especie + "\" " + DoBanco(*row) + " na remessa CNAB " +
-                              (escreve240 ? "240" : "400") + recusa.mensagem.substr(recusa.mensagem.find(" deve ser"));
-            return recusa;
-        }
-        return pedidos();
+    return recusa;
+}
+
+// One setting of the bank's needs: asked where needed, digits unless letters go in it, in its closed
+// list, and within its widths, the narrowest row of the layout that carries it.
+std::optional<RecusaBanco> RecusaDaNecessidade(const Conta& c, const NecessidadeBanco& n, int larguraCodigo) {
+    const std::string v = Trim(ValorDoCampo(c.r, n.campo));
+    const auto nome = [&] { return std::string(n.rotulo) + " " + DoBanco(c.row); };
+    const char* coluna = ColunaDoCampo(n.campo);
+    // a value of zeros names no beneficiary, code or contract (a posto is the bank's own number)
+    if (v.empty() || (n.campo != CampoBanco::Posto && SoZeros(v))) {
+        // never taken from another setting: every layout that carries it asks it
+        const bool pedido = n.obrigatorio && !(n.so240 && !c.escreve240);
+        if (pedido)
+            return RecusaBanco{coluna, "Informe " + Artigo(n.campo) + " " + nome() +
+                                           (n.so240 ? ", que a remessa CNAB 240 leva." : ".")};
+        if (v.empty()) return std::nullopt;
     }
-    const std::string cart = Trim(padroes.carteira);
-    if (cart.empty()) return RecusaBanco{"CODIGO_CARTEIRA", "Informe a Carteira " + DoBanco(*row) + "."};
-    const bool listada = std::ranges::find(row->carteiras, cart) != row->carteiras.end();
-    if (!row->carteiras.empty() && !row->outrasCarteiras && !listada)
-        return RecusaBanco{"CODIGO_CARTEIRA", "A Carteira " + DoBanco(*row) + " deve ser uma destas: " +
-                                                  Join(std::vector<std::string>(row->carteiras.begin(),
-                                                                                row->carteiras.end()),
-                                                       ", ") +
-                                                  "."};
+    const auto quem = [&] { return (Artigo(n.campo) == "a" ? "A " : "O ") + nome(); };
+    if (!n.letras && !IsDigits(v)) return RecusaBanco{coluna, quem() + " deve ter só dígitos."};
+    // a closed list: a code the bank does not have is none of its
+    if (!n.codigos.empty() && std::ranges::find(n.codigos, v) == n.codigos.end())
+        return RecusaBanco{coluna, quem() + " deve ser uma destas: " +
+                                       Join(std::vector<std::string>(n.codigos.begin(), n.codigos.end()), ", ") + "."};
+    // the layout's records may carry fewer than the bank takes: the narrowest row that carries it
+    NecessidadeBanco aqui = n;
+    const Maximo noLayout = MaximoNoLayout(c.row, n, c.escreve240);
+    bool limiteDoLayout = noLayout.doLayout;
+    if (noLayout.largura < n.maximo) {
+        aqui.maximo = noLayout.largura;
+        if (aqui.soExtremos && aqui.maximo <= aqui.minimo) aqui.minimo = aqui.maximo;
+    }
+    // a layout version whose barcode and records carry the code in more places takes that many
+    if (n.campo == CampoBanco::CodigoCedente && larguraCodigo > aqui.maximo) {
+        aqui.maximo = larguraCodigo;
+        limiteDoLayout = false;
+    }
+    // where the layouts read it as a number its leading zeros take no place
+    const int w = static_cast<int>(!n.letras && !aqui.soExtremos && static_cast<int>(v.size()) > aqui.maximo
+                                       ? DigitosSemZeros(v).size()
+                                       : v.size());
+    const bool cabe = aqui.soExtremos ? (w == aqui.minimo || w == aqui.maximo) : (w >= aqui.minimo && w <= aqui.maximo);
+    if (!cabe)
+        return RecusaBanco{coluna, quem() + " deve ter " + Larguras(aqui, n.letras ? "caracteres" : "dígitos") +
+                                       (limiteDoLayout ? c.escreve240 ? " na remessa CNAB 240." : " na remessa CNAB 400."
+                                                       : ".")};
+    return std::nullopt;
+}
+
+// An espécie the layout's list does not name: the form's words, whatever the letters' case, as the
+// writers code it.
+RecusaBanco EspecieForaDaLista(const Conta& c, std::span<const EspecieRow> especies) {
+    std::vector<std::string> nomes;
+    for (const EspecieRow& e : especies) nomes.emplace_back(e.especie);
+    return RecusaBanco{"CODIGO_ESPECIE",
+                       "O Código Espécie " + DoBanco(c.row) + " deve ser um destes: " + Join(nomes, ", ") + "."};
+}
+
+// The title's own espécie, named with its value and layout, in the words its writers would refuse it; a
+// blank one the engine leaves to the layout, which asks it where it carries one.
+std::optional<RecusaBanco> RecusaDaEspecieDoTitulo(const Conta& c, const PadroesTitulo& padroes) {
+    const auto especies = EspeciesDoBanco(c.row, c.lay);
+    const std::string especie = Trim(padroes.especie);
+    // a listed code itself is left to the writers, which take it where their bank's layout does
+    const bool codigo = std::ranges::any_of(especies, [&](const EspecieRow& e) { return e.codigo == especie; });
+    if (especies.empty() || especie.empty() || codigo || !CodigoDaEspecie(especies, especie, true).empty())
+        return std::nullopt;
+    RecusaBanco recusa = EspecieForaDaLista(c, especies);
+    recusa.mensagem = "o Código Espécie \"" + especie + "\" " + DoBanco(c.row) + " na remessa CNAB " +
+                      (c.escreve240 ? "240" : "400") + recusa.mensagem.substr(recusa.mensagem.find(" deve ser"));
+    return recusa;
+}
+
+// The carteira the form saves: given, in the bank's list where it has a closed one, digits unless
+// listed, within the bank's width.
+std::optional<RecusaBanco> RecusaDaCarteira(const Conta& c, const std::string& cart) {
+    const BancoRow& row = c.row;
+    if (cart.empty()) return RecusaBanco{"CODIGO_CARTEIRA", "Informe a Carteira " + DoBanco(row) + "."};
+    const bool listada = std::ranges::find(row.carteiras, cart) != row.carteiras.end();
+    if (!row.carteiras.empty() && !row.outrasCarteiras && !listada)
+        return RecusaBanco{"CODIGO_CARTEIRA",
+                           "A Carteira " + DoBanco(row) + " deve ser uma destas: " +
+                               Join(std::vector<std::string>(row.carteiras.begin(), row.carteiras.end()), ", ") + "."};
     if (!listada && !IsDigits(cart))
-        return RecusaBanco{"CODIGO_CARTEIRA", "A Carteira " + DoBanco(*row) + " deve ter só dígitos."};
-    if (row->tamanhoCarteira > 0 && cart.size() > static_cast<size_t>(row->tamanhoCarteira))
-        return RecusaBanco{"CODIGO_CARTEIRA", "A Carteira " + DoBanco(*row) + " deve ter até " +
-                                                  std::to_string(row->tamanhoCarteira) + " caracteres."};
+        return RecusaBanco{"CODIGO_CARTEIRA", "A Carteira " + DoBanco(row) + " deve ter só dígitos."};
+    if (row.tamanhoCarteira > 0 && cart.size() > static_cast<size_t>(row.tamanhoCarteira))
+        return RecusaBanco{"CODIGO_CARTEIRA", "A Carteira " + DoBanco(row) + " deve ter até " +
+                                                  std::to_string(row.tamanhoCarteira) + " caracteres."};
+    return std::nullopt;
+}
+
+// The title defaults the form saves: carteira, espécie, generation code and layout chosen, as the
+// title's setters and the layouts refuse them, then what every boleto and file asks.
+std::optional<RecusaBanco> RecusaDosPadroes(const Conta& c, const PadroesTitulo& padroes) {
+    const BancoRow& row = c.row;
+    if (auto recusa = RecusaDaCarteira(c, Trim(padroes.carteira))) return recusa;
     // a layout that carries no espécie asks none
+    const auto especies = EspeciesDoBanco(row, c.lay);
     if (!especies.empty() && Trim(padroes.especie).empty())
-        return RecusaBanco{"CODIGO_ESPECIE", "Informe o Código Espécie " + DoBanco(*row) +
-                                                 " (por exemplo DM, Duplicata Mercantil)."};
-    if (!especies.empty() && CodigoDaEspecie(especies, Trim(padroes.especie)).empty()) return foraDaLista();
+        return RecusaBanco{"CODIGO_ESPECIE",
+                           "Informe o Código Espécie " + DoBanco(row) + " (por exemplo DM, Duplicata Mercantil)."};
+    if (!especies.empty() && CodigoDaEspecie(especies, Trim(padroes.especie)).empty())
+        return EspecieForaDaLista(c, especies);
     // one code of those the layout accepts, as the title's setter checks it
     const std::string geracao = Trim(padroes.geracao);
-    if (geracao.size() != 1 || std::string_view(row->codigosGeracao).find(geracao) == std::string_view::npos)
+    if (geracao.size() != 1 || std::string_view(row.codigosGeracao).find(geracao) == std::string_view::npos)
         return RecusaBanco{"CODIGO_GERACAO",
-                           (geracao.empty() ? "Informe o Código Geração " + DoBanco(*row) + ": um destes: "
-                                            : "O Código Geração " + DoBanco(*row) + " deve ser um destes: ") +
-                               CodigosGeracaoDoBanco(row->codigosGeracao) + "."};
-    if (!lay.empty() && !((lay == "400" && row->remessa400) || (lay == "240" && row->remessa240)))
-        return RecusaBanco{"LAYOUT_REMESSA", (row->feminino ? "A " : "O ") + std::string(row->nomeNaTela) +
+                           (geracao.empty() ? "Informe o Código Geração " + DoBanco(row) + ": um destes: "
+                                            : "O Código Geração " + DoBanco(row) + " deve ser um destes: ") +
+                               CodigosGeracaoDoBanco(row.codigosGeracao) + "."};
+    const std::string& lay = c.lay;
+    if (!lay.empty() && !((lay == "400" && row.remessa400) || (lay == "240" && row.remessa240)))
+        return RecusaBanco{"LAYOUT_REMESSA", (row.feminino ? "A " : "O ") + std::string(row.nomeNaTela) +
                                                  " não escreve remessas CNAB " + lay + "."};
-    if (auto recusa = pedidos()) return recusa;
-    if (lay.empty() && row->remessa400 && row->remessa240)
-        return RecusaBanco{"LAYOUT_REMESSA", "Informe o Layout da Remessa " + DoBanco(*row) + ": CNAB 400 ou CNAB 240."};
+    if (auto recusa = RecusaDosPedidos(c)) return recusa;
+    if (lay.empty() && row.remessa400 && row.remessa240)
+        return RecusaBanco{"LAYOUT_REMESSA", "Informe o Layout da Remessa " + DoBanco(row) + ": CNAB 400 ou CNAB 240."};
     return std::nullopt;
+}
+
+// The check of a bank's settings and title defaults, its bank's row at hand. `doTitulo`: the engine's
+// of one title before every output, `padroes` its carteira and espécie: every setting the bank's
+// boleto and records need, present, whole and in its list; the defaults the form saves (generation
+// code, layout chosen) the title's setters and the layouts refuse.
+std::optional<RecusaBanco> RecusaDaConta(const BancoRow& banco, const RemessaDados& r, const PadroesTitulo& padroes,
+                                         bool doTitulo, int larguraCodigo = 0) {
+    const std::string lay = Trim(r.LAYOUT_REMESSA);
+    const Conta c{banco, r, lay, EscreveCnab240(banco, lay)};
+    if (auto recusa = RecusaDosNumeros(c)) return recusa;
+    if (auto recusa = RecusaDosLugares(c, true, r.CEDENTE_CONTA_NUMERO, r.CEDENTE_CONTA_DIGITO, "CONTA_NUMERO",
+                                       "O Número da Conta"))
+        return recusa;
+    if (auto recusa = RecusaDosLugares(c, false, r.CEDENTE_AGENCIA_NUMERO, r.CEDENTE_AGENCIA_DIGITO, "AGENCIA_NUMERO",
+                                       "O Número da Agência"))
+        return recusa;
+    for (const NecessidadeBanco& n : banco.necessidades)
+        if (auto recusa = RecusaDaNecessidade(c, n, larguraCodigo)) return recusa;
+    if (banco.recusaPropria)
+        if (auto recusa = banco.recusaPropria(r, padroes)) return recusa;
+    if (!doTitulo) return RecusaDosPadroes(c, padroes);
+    if (auto recusa = RecusaDaEspecieDoTitulo(c, padroes)) return recusa;
+    return RecusaDosPedidos(c);
 }
 
 } // namespace
