@@ -5,6 +5,7 @@
 
 #include "boleto/layout/Record.h"
 
+#include <array>
 #include <span>
 #include <string>
 #include <string_view>
@@ -154,6 +155,26 @@ bool MesmaInscricao(std::string_view arquivo, std::string_view cedente);
 bool MesmoCodigo(std::string_view arquivo, std::string_view cedente);
 // The refusal of another bank's file as most banks word it: the file's name, a space and the words.
 std::string OutroBancoComEspaco(const TQkBancoClass& banco, const std::string& arquivo);
+
+// A CNAB 400 return of a header and one kind of detail, marked "1" at 1, each of 400 bytes with its
+// letters as sent, an amount the bank cannot read reading 0, the beneficiary checked by `cedente` and
+// another bank's file refused in the words of `OutroBancoComEspaco`. Its layout points into itself:
+// declared once, as a bank's constant, never copied.
+struct RetornoDeUmDetalhe400 {
+    Record<RetornoHeader> header;
+    Record<RetornoDetalhe> detalhe;
+    std::array<RetornoRegistro, 1> registros;
+    RetornoLayout layout;
+    constexpr RetornoDeUmDetalhe400(std::span<const Field<RetornoHeader>> linhaHeader,
+                                    std::span<const RetornoField> linhaDetalhe, DetalheStep passo, CedenteStep cedente)
+        : header{"header de retorno", 400, linhaHeader, false},
+          detalhe{"detalhe de retorno", 400, linhaDetalhe, false, true},
+          registros{{{.pos = 1, .marca = "1", .record = &detalhe, .passo = passo}}},
+          layout{.length = 400, .header = &header, .detalhes = registros, .cedente = cedente,
+                 .outroBanco = &OutroBancoComEspaco} {}
+    RetornoDeUmDetalhe400(const RetornoDeUmDetalhe400&) = delete;
+    RetornoDeUmDetalhe400& operator=(const RetornoDeUmDetalhe400&) = delete;
+};
 // The file's name in quotes and the bank's name in capitals.
 std::string OutroBancoEntreAspas(const TQkBancoClass& banco, const std::string& arquivo);
 // The generic CNAB 400 header and detail rows, for a bank that reads them with steps of its own.

@@ -8,6 +8,7 @@
 #include "boleto/layout/Cnab400.h"
 #include "boleto/layout/RemessaCampos.h"
 #include "boleto/layout/RemessaNomes.h"
+#include "boleto/layout/RetornoNomes.h"
 #include "boleto/layout/Retorno.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
@@ -19,9 +20,7 @@ namespace qk::boleto {
 namespace {
 
 using namespace layout::nomes_remessa;
-using layout::RetornoDetalhe;
-using layout::RetornoHeader;
-namespace detail = layout::detail;
+using namespace layout::nomes_retorno;
 
 
 constexpr auto kBS2Header = std::to_array<RemessaField>({
@@ -130,18 +129,9 @@ void BS2Cedente(TQkBancoClass& banco, const RetornoHeader& h, std::string_view, 
     banco.ConferirDadosRetorno({{}, {}, false, OnlyDigits(h.inscricao)});
 }
 
-const layout::Record<RetornoHeader> kBS2HeaderRetornoRecord{"header de retorno", 400, kBS2HeaderRetorno, false};
 // the bank says an amount it cannot read is 0
-const layout::Record<RetornoDetalhe> kBS2DetalheRetornoRecord{"detalhe de retorno", 400, kBS2DetalheRetorno,
-                                                                false, true};
-const std::array<layout::RetornoRegistro, 1> kBS2Registros{{
-    {.pos = 1, .marca = "1", .record = &kBS2DetalheRetornoRecord, .passo = &BS2PassoDetalhe},
-}};
-const layout::RetornoLayout kBS2Layout{.length = 400,
-                                       .header = &kBS2HeaderRetornoRecord,
-                                       .detalhes = kBS2Registros,
-                                       .cedente = &BS2Cedente,
-                                       .outroBanco = &layout::OutroBancoComEspaco};
+const layout::RetornoDeUmDetalhe400 kBS2Leitura{kBS2HeaderRetorno, kBS2DetalheRetorno, &BS2PassoDetalhe,
+                                               &BS2Cedente};
 
 // The free field carries the beneficiary code in ten digits.
 constexpr NecessidadeBanco kNecessidadesBS2[] = {
@@ -156,7 +146,6 @@ constexpr EspecieRow kBS2Especies[] = {{"DM", "09"}};
 constexpr layout::Registro400 kBS2Titulo[] = {{.registro = {.campos = kBS2Detalhe}}};
 constexpr layout::Registros400 TQkBancoBS2::kRegistros400{.header = {.campos = kBS2Header}, .titulo = kBS2Titulo, .trailer = {.campos = kBS2Trailer}};
 
-// The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 // "001", the beneficiary code, the printed nosso número and "8".
 constexpr auto kBs2CampoLivre = std::to_array<layout::RemessaField>({
     QK_R_CONST("produto", 1, 3, "001"),
@@ -167,6 +156,7 @@ constexpr auto kBs2CampoLivre = std::to_array<layout::RemessaField>({
 static_assert(layout::Tiles(kBs2CampoLivre, 25));
 constexpr layout::CampoLivre TQkBancoBS2::kCampoLivre{kBs2CampoLivre};
 
+// The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoBS2{
     .tipo = TQkTipoCobranca::cobBS2, .numero = 218, .make = &Fabrica<TQkBancoBS2>, .remessa400 = true,
     .retorno400 = true, .nomeNaTela = "Banco BS2", .necessidades = kNecessidadesBS2,
@@ -216,6 +206,6 @@ std::string TQkBancoBS2::DescricaoMotivoTexto(OccurrenceKind tipo, const std::st
     return TQkBancoClass::DescricaoMotivoTexto(ListaDeMotivosItau(tipo), motivo);
 }
 
-void TQkBancoBS2::LerRetorno400(const layout::ArquivoRetorno& arquivo) { LerArquivoRetorno(arquivo, kBS2Layout); }
+void TQkBancoBS2::LerRetorno400(const layout::ArquivoRetorno& arquivo) { LerArquivoRetorno(arquivo, kBS2Leitura.layout); }
 
 } // namespace qk::boleto

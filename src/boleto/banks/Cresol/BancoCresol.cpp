@@ -7,6 +7,7 @@
 #include "boleto/layout/Cnab400.h"
 #include "boleto/layout/RemessaCampos.h"
 #include "boleto/layout/RemessaNomes.h"
+#include "boleto/layout/RetornoNomes.h"
 #include "boleto/layout/Retorno.h"
 #include "boleto/layout/Retorno240.h"
 #include "boleto/layout/RetornoConvenio.h"
@@ -19,9 +20,7 @@ namespace qk::boleto {
 namespace {
 
 using namespace layout::nomes_remessa;
-using layout::RetornoDetalhe;
-using layout::RetornoHeader;
-namespace detail = layout::detail;
+using namespace layout::nomes_retorno;
 
 
 // The payer's kind by the length of its document, for the file only.

@@ -9,6 +9,7 @@
 #include "boleto/layout/Cnab400.h"
 #include "boleto/layout/RemessaCampos.h"
 #include "boleto/layout/RemessaNomes.h"
+#include "boleto/layout/RetornoNomes.h"
 #include "boleto/layout/Retorno.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
@@ -21,9 +22,7 @@ namespace qk::boleto {
 namespace {
 
 using namespace layout::nomes_remessa;
-using layout::RetornoDetalhe;
-using layout::RetornoHeader;
-namespace detail = layout::detail;
+using namespace layout::nomes_retorno;
 
 
 // The fine in hundredths: of the currency when fixed, of a percent otherwise.
@@ -177,18 +176,9 @@ void InterCedente(TQkBancoClass& banco, const RetornoHeader&, std::string_view l
     banco.ConferirDadosRetorno({{}, {}, false, documento});
 }
 
-const layout::Record<RetornoHeader> kInterHeaderRetornoRecord{"header de retorno", 400, kInterHeaderRetorno, false};
 // the bank says an amount it cannot read is 0
-const layout::Record<RetornoDetalhe> kInterDetalheRetornoRecord{"detalhe de retorno", 400, kInterDetalheRetorno,
-                                                                  false, true};
-const std::array<layout::RetornoRegistro, 1> kInterRegistros{{
-    {.pos = 1, .marca = "1", .record = &kInterDetalheRetornoRecord, .passo = &InterPassoDetalhe},
-}};
-const layout::RetornoLayout kInterLayout{.length = 400,
-                                         .header = &kInterHeaderRetornoRecord,
-                                         .detalhes = kInterRegistros,
-                                         .cedente = &InterCedente,
-                                         .outroBanco = &layout::OutroBancoComEspaco};
+const layout::RetornoDeUmDetalhe400 kInterLeitura{kInterHeaderRetorno, kInterDetalheRetorno, &InterPassoDetalhe,
+                                                 &InterCedente};
 
 // The free field carries the beneficiary code in seven digits.
 constexpr NecessidadeBanco kNecessidadesInter[] = {
@@ -203,7 +193,6 @@ constexpr EspecieRow kInterEspecies[] = {{"DM", "99"}};
 constexpr layout::Registro400 kInterTitulo[] = {{.registro = {.campos = kInterDetalhe}}};
 constexpr layout::Registros400 TQkBancoInter::kRegistros400{.header = {.campos = kInterHeader}, .titulo = kInterTitulo, .trailer = {.campos = kInterTrailer}};
 
-// The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 // The agency, the carteira, the beneficiary code and the nosso número in eleven digits.
 constexpr auto kInterCampoLivre = std::to_array<layout::RemessaField>({
     QK_L_EXATO("agencia", 1, 4, layout::C(r).Agencia()),
@@ -214,6 +203,7 @@ constexpr auto kInterCampoLivre = std::to_array<layout::RemessaField>({
 static_assert(layout::Tiles(kInterCampoLivre, 25));
 constexpr layout::CampoLivre TQkBancoInter::kCampoLivre{kInterCampoLivre};
 
+// The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoInter{
     .tipo = TQkTipoCobranca::cobBancoInter, .numero = 77, .make = &Fabrica<TQkBancoInter>, .remessa400 = true,
     .retorno400 = true, .numeraArquivoPelaRemessa = true, .nomeNaTela = "Banco Inter", .necessidades = kNecessidadesInter,
@@ -263,6 +253,6 @@ std::string TQkBancoInter::DescricaoMotivoTexto(OccurrenceKind tipo, const std::
     return TQkBancoClass::DescricaoMotivoTexto(ListaDeMotivosItau(tipo), motivo);
 }
 
-void TQkBancoInter::LerRetorno400(const layout::ArquivoRetorno& arquivo) { LerArquivoRetorno(arquivo, kInterLayout); }
+void TQkBancoInter::LerRetorno400(const layout::ArquivoRetorno& arquivo) { LerArquivoRetorno(arquivo, kInterLeitura.layout); }
 
 } // namespace qk::boleto

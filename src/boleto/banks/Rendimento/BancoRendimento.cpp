@@ -8,6 +8,7 @@
 #include "boleto/layout/Cnab400.h"
 #include "boleto/layout/RemessaCampos.h"
 #include "boleto/layout/RemessaNomes.h"
+#include "boleto/layout/RetornoNomes.h"
 #include "boleto/layout/Retorno.h"
 #include "boleto/layout/Retorno400.h"
 #include "platform/text/Format.h"
@@ -22,9 +23,7 @@ namespace qk::boleto {
 namespace {
 
 using namespace layout::nomes_remessa;
-using layout::RetornoDetalhe;
-using layout::RetornoHeader;
-namespace detail = layout::detail;
+using namespace layout::nomes_retorno;
 
 
 std::string RendPagador(const TQkTitulo& t) {
@@ -269,18 +268,9 @@ void RendCedente(TQkBancoClass& banco, const RetornoHeader& h, std::string_view 
     novo.SetConta(h.conta);
 }
 
-const layout::Record<RetornoHeader> kRendHeaderRetornoRecord{"header de retorno", 400, kRendHeaderRetorno, false};
 // the bank says an amount it cannot read is 0
-const layout::Record<RetornoDetalhe> kRendDetalheRetornoRecord{"detalhe de retorno", 400, kRendDetalheRetorno,
-                                                                 false, true};
-const std::array<layout::RetornoRegistro, 1> kRendRegistros{{
-    {.pos = 1, .marca = "1", .record = &kRendDetalheRetornoRecord, .passo = &RendPassoDetalhe},
-}};
-const layout::RetornoLayout kRendLayout{.length = 400,
-                                        .header = &kRendHeaderRetornoRecord,
-                                        .detalhes = kRendRegistros,
-                                        .cedente = &RendCedente,
-                                        .outroBanco = &layout::OutroBancoComEspaco};
+const layout::RetornoDeUmDetalhe400 kRendLeitura{kRendHeaderRetorno, kRendDetalheRetorno, &RendPassoDetalhe,
+                                                &RendCedente};
 
 constexpr NecessidadeBanco kNecessidadesRendimento[] = {
     {.campo = CampoBanco::CodigoCedente, .rotulo = "Código do Cedente", .minimo = 1, .obrigatorio = false},
@@ -342,7 +332,7 @@ std::string TQkBancoRendimento::CodigoMotivoRejeicaoDescricao(OccurrenceKind tip
 }
 
 void TQkBancoRendimento::LerRetorno400(const layout::ArquivoRetorno& arquivo) {
-    LerArquivoRetorno(arquivo, kRendLayout);
+    LerArquivoRetorno(arquivo, kRendLeitura.layout);
 }
 
 } // namespace qk::boleto
