@@ -260,7 +260,6 @@ constexpr layout::Registro400 kABCTitulo[] = {
 constexpr layout::Registros400 TQkBancoABCBrasil::kRegistros400{
     .header = {.campos = santander400::kHeader}, .titulo = kABCTitulo, .trailer = {.campos = santander400::kTrailer}};
 
-// The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 // The agency, the modalidade and the operação (ten digits together), the nosso número and its digit.
 constexpr auto kAbcCampoLivre = std::to_array<layout::RemessaField>({
     QK_L_AGENCIA(1, 4),
@@ -272,6 +271,7 @@ constexpr auto kAbcCampoLivre = std::to_array<layout::RemessaField>({
 static_assert(layout::Tiles(kAbcCampoLivre, 25));
 constexpr layout::CampoLivre TQkBancoABCBrasil::kCampoLivre{kAbcCampoLivre};
 
+// The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoABCBrasil{
     .tipo = TQkTipoCobranca::cobBancoABCBrasil, .numero = 246, .make = &Fabrica<TQkBancoABCBrasil>,
     .remessa400 = true, .remessa240 = true, .retorno240 = true, .nomeNaTela = "ABC Brasil",

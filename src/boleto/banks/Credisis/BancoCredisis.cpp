@@ -297,10 +297,10 @@ constexpr layout::Registro400 kCredisisTitulo[] = {
 constexpr layout::Registros400 TQkBancoCredisis::kRegistros400{.header = {.campos = kCredisisHeader},
                                                                .titulo = kCredisisTitulo};
 
-// The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 constexpr layout::CampoLivre TQkBancoCredisis::kCampoLivre{.campos = kCredisisCampoLivre,
                                                            .nossoNumero = kCredisisNossoNumero};
 
+// The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoCredisis{
     .tipo = TQkTipoCobranca::cobCrediSIS, .numero = 97, .make = &Fabrica<TQkBancoCredisis>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true,

@@ -216,7 +216,6 @@ constexpr layout::Registro400 kDaycovalTitulo[] = {{.registro = {.campos = kDayc
 constexpr layout::Registros400 TQkBancoDaycoval::kRegistros400{.header = {.campos = kDaycovalHeader},
                                                                .titulo = kDaycovalTitulo};
 
-// The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 // The agency, the carteira, the operação, the nosso número in ten digits and its digit.
 constexpr auto kDaycovalCampoLivre = std::to_array<layout::RemessaField>({
     QK_L_EXATO("agencia", 1, 4, layout::C(r).Agencia()),
@@ -228,6 +227,7 @@ constexpr auto kDaycovalCampoLivre = std::to_array<layout::RemessaField>({
 static_assert(layout::Tiles(kDaycovalCampoLivre, 25));
 constexpr layout::CampoLivre TQkBancoDaycoval::kCampoLivre{kDaycovalCampoLivre};
 
+// The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoDaycoval{
     .tipo = TQkTipoCobranca::cobDaycoval, .numero = 707, .make = &Fabrica<TQkBancoDaycoval>, .remessa400 = true,
     .retorno400 = true, .nomeNaTela = "Daycoval", .necessidades = kNecessidadesDaycoval,

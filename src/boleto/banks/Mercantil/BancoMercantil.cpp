@@ -133,7 +133,6 @@ constexpr EspecieRow kMercantilEspecies[] = {{"DM", "01"}};
 constexpr layout::Registro400 kMercantilTitulo[] = {{.registro = {.campos = kMercantilDetail}}};
 constexpr layout::Registros400 TQkBancoMercantil::kRegistros400{.header = {.campos = kMercantilHeader}, .titulo = kMercantilTitulo};
 
-// The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 // The nosso número's field, the beneficiary code zero-filled on the right and whether a discount applies.
 constexpr auto kMercantilCampoLivre = std::to_array<layout::RemessaField>({
     QK_L_EXATO("nosso numero", 1, 15, static_cast<TQkBancoMercantil&>(r.banco).MontarCampoNossoNumero(layout::T(r))),
@@ -143,6 +142,7 @@ constexpr auto kMercantilCampoLivre = std::to_array<layout::RemessaField>({
 static_assert(layout::Tiles(kMercantilCampoLivre, 25));
 constexpr layout::CampoLivre TQkBancoMercantil::kCampoLivre{kMercantilCampoLivre};
 
+// The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoMercantil{
     .tipo = TQkTipoCobranca::cobBancoMercantil, .numero = 389, .make = &Fabrica<TQkBancoMercantil>,
     .remessa400 = true, .retorno400 = true, .retorno240 = true, .nomeNaTela = "Banco Mercantil do Brasil",

@@ -178,7 +178,6 @@ constexpr layout::Registro400 kPineTitulo[] = {
 };
 constexpr layout::Registros400 TQkBancoPine::kRegistros400{.header = {.campos = kPineHeader}, .titulo = kPineTitulo};
 
-// The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 // The agency, the carteira, the operação whole in its seven digits, the nosso número and its digit.
 constexpr auto kPineCampoLivre = std::to_array<layout::RemessaField>({
     QK_L_AGENCIA(1, 4),
@@ -190,6 +189,7 @@ constexpr auto kPineCampoLivre = std::to_array<layout::RemessaField>({
 static_assert(layout::Tiles(kPineCampoLivre, 25));
 constexpr layout::CampoLivre TQkBancoPine::kCampoLivre{kPineCampoLivre};
 
+// The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoPine{
     .tipo = TQkTipoCobranca::cobBancoPine, .numero = 643,
     .porCarteira = {.carteira = 9, .tipo = TQkTipoCobranca::cobBancoPineBradesco}, .make = &Fabrica<TQkBancoPine>,

@@ -363,7 +363,6 @@ constexpr layout::Registro400 kSicrediTitulo[] = {
 constexpr layout::Registros400 TQkBancoSicredi::kRegistros400{
     .header = {.campos = kSicrediHeader}, .titulo = kSicrediTitulo, .trailer = {.campos = kSicrediTrailer}};
 
-// The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 // The key before its check digit: the modality, "1", the nosso número's digits, the agency, the posto,
 // the beneficiary code and "10".
 constexpr auto kSicrediChave = std::to_array<layout::RemessaField>({
@@ -382,6 +381,7 @@ constexpr layout::CampoLivre TQkBancoSicredi::kCampoLivre{kSicrediChave};
 constexpr size_t kPostoSicredi = static_cast<size_t>(layout::LarguraDe(kSicrediChave, layout::DoCedente::Posto));
 constexpr size_t kCodigoSicredi = static_cast<size_t>(layout::LarguraDe(kSicrediChave, layout::DoCedente::CodigoCedente));
 
+// The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoSicredi{
     .tipo = TQkTipoCobranca::cobSicred, .numero = 748, .make = &Fabrica<TQkBancoSicredi>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true,
