@@ -142,8 +142,8 @@ private:
         return Lbl(b, {}, X(l) + 2, X(t + h) - 14, X(r - l) - 4, 13, "", F(9, bold), a);
     }
 
-    void BuildBand(Band& b, Boxes& x, bool ficha) {
-        // Row 1: logo, bank number, receipt caption or digitable line.
+    // Row 1: logo, bank number, receipt caption or digitable line.
+    void BuildTopRow(Band& b, Boxes& x, bool ficha) {
         x.logo = &b.Add<Image>("imgBanco");
         x.logo->SetBounds(X(kLeft), 0, X(47), X(10));
         x.nomeBanco = &Lbl(b, "txtNomeBanco", X(kLeft), X(2), X(46), X(8), "", F(12, true));
@@ -157,6 +157,29 @@ private:
                            Align::Right);
         else
             Lbl(b, {}, X(kLeft + 70), X(5), X(kEnd - kLeft - 70), X(5), "Recibo do Pagador", F(9, true), Align::Right);
+    }
+
+    // Below the payer's receipt: the cheque note, the orientations and the cut line.
+    void BuildReceiptFoot(Band& b, Boxes& x, double y) {
+        Memo& cheque = b.Add<Memo>();
+        cheque.SetBounds(X(kLeft), X(y) + 2, X(60), X(10));
+        cheque.font = F(6);
+        cheque.WordWrap = false;
+        cheque.Text = "Recebimento através do cheque número\n                                           do banco.\n"
+                      "Esta quitação só terá validade após o \npagamento do cheque pelo banco sacado.";
+        x.orientacoesRule = &VL(b, {}, X(kLeft + 62), X(y) + 2, X(9));
+        x.orientacoes = &b.Add<Memo>("memoOrientacoes");
+        x.orientacoes->SetBounds(X(kLeft + 63), X(y) + 2, X(kRight - kLeft - 63), X(10));
+        x.orientacoes->font = F(6);
+        x.orientacoes->align = Align::Center;
+        Lbl(b, {}, X(kRight), X(y) + 1, X(kEnd - kRight), 9, "Autenticação Mecânica", F(6), Align::Right);
+        Line& cut = HL(b, {}, X(kLeft), X(108), X(kEnd - kLeft));
+        cut.Dotted = true;
+        Lbl(b, {}, X(kLeft) - 10, X(108) - 6, 10, 12, "✂", F(8));
+    }
+
+    void BuildBand(Band& b, Boxes& x, bool ficha) {
+        BuildTopRow(b, x, ficha);
         double y = 10;
         auto rule = [&](double at) { HL(b, {}, X(kLeft), X(at), X(kEnd - kLeft)); };
         auto right = [&](double t, double h, const std::string& caption, bool bold = false) -> Label& {
@@ -233,21 +256,7 @@ private:
             x.barras->SetBounds(X(kLeft) + 5, X(y + 2), 432, X(13));
             return;
         }
-        Memo& cheque = b.Add<Memo>();
-        cheque.SetBounds(X(kLeft), X(y) + 2, X(60), X(10));
-        cheque.font = F(6);
-        cheque.WordWrap = false;
-        cheque.Text = "Recebimento através do cheque número\n                                           do banco.\n"
-                      "Esta quitação só terá validade após o \npagamento do cheque pelo banco sacado.";
-        x.orientacoesRule = &VL(b, {}, X(kLeft + 62), X(y) + 2, X(9));
-        x.orientacoes = &b.Add<Memo>("memoOrientacoes");
-        x.orientacoes->SetBounds(X(kLeft + 63), X(y) + 2, X(kRight - kLeft - 63), X(10));
-        x.orientacoes->font = F(6);
-        x.orientacoes->align = Align::Center;
-        Lbl(b, {}, X(kRight), X(y) + 1, X(kEnd - kRight), 9, "Autenticação Mecânica", F(6), Align::Right);
-        Line& cut = HL(b, {}, X(kLeft), X(108), X(kEnd - kLeft));
-        cut.Dotted = true;
-        Lbl(b, {}, X(kLeft) - 10, X(108) - 6, 10, 12, "✂", F(8));
+        BuildReceiptFoot(b, x, y);
     }
 
     // The current title's texts and bank logo, computed once per record.
