@@ -240,6 +240,45 @@ std::string WhereWritten(const RemittanceFile& f) {
     return "Arquivo: " + f.WrittenAt.string() + " (estação " + f.Station + ")";
 }
 
+namespace {
+
+// A remittance generated already is written again only as asked, and never over a file in its place.
+void RefuseRegenerating(const RemittanceFile& had, const std::string& numero, Regenerate regenerate) {
+    if (!had.Generated) return;
+    const std::string where = had.Name.empty() ? std::string() : "\r\n" + WhereWritten(had);
+    if (regenerate == Regenerate::No)
+        throw std::runtime_error("A Remessa Nº " + numero + " já foi gerada; nenhum outro arquivo foi gravado." + where);
+    if (regenerate == Regenerate::SameFile && had.Present)
+        throw std::runtime_error("O arquivo da Remessa Nº " + numero + " está na pasta e não será substituído.\r\n" +
+                                 had.File.string());
+    if (regenerate == Regenerate::SameFile && had.Other)
+        throw std::runtime_error("Na pasta desta estação já há um arquivo " + had.File.string() +
+                                 " que não é o da Remessa Nº " + numero + "; ele não será substituído." + where);
+}
+
+// The names every station's remittances of this bank hold are taken, and so is a file here the
+// database does not know; the bank's rows are held so that no other station takes the same name
+// meanwhile.
+std::string FreeFileName(db::Query& aux, const std::string& bacen, const fs::path& folder, const std::string& cedente,
+                         DateTime today) {
+    Reopen(aux, {"SELECT ID FROM BANCO", "WHERE CODIGO_BACEN = :BACEN", "WITH LOCK"}, {{"BACEN", db::Value(bacen)}});
+    aux.Close();
+    return NextRemittanceFileName(
+        [&](const std::string& name) {
+            std::error_code ec;
+            if (fs::exists(folder / name, ec)) return true;
+            Reopen(aux, {"SELECT COUNT(*) CONTA FROM BOLETO_REMESSA",
+                         "WHERE CODIGO_BACEN = :BACEN AND UPPER(TRIM(ARQUIVO_REMESSA)) = :NOME"},
+                   {{"BACEN", db::Value(bacen)}, {"NOME", db::Value(UpperCase(name))}});
+            const bool held = aux.FieldByName("CONTA").AsInteger() > 0;
+            aux.Close();
+            return held;
+        },
+        cedente, today);
+}
+
+} // namespace
+
 RemittanceFile BoletoRemessaEngine::FileOf(int idRemessa) {
     db::Query row(dm_.CONEXAO, dm_.Trans, "QRYREMESSA", "BoletoRemessa");
     row.AddFields(tables::BOLETO_REMESSA);
@@ -266,17 +305,7 @@ WrittenRemittance BoletoRemessaEngine::GenerateOnce(int idRemessa, DateTime toda
     const fs::path folder = fs::path(dm_.BasePath) / ("REMESSA_" + bacen);
     const RemittanceFile had = Describe(remessa, fs::path(dm_.BasePath));
     const std::string kept = had.Kept ? remessa.FieldByName("CONTEUDO_REMESSA").AsString() : std::string();
-    if (had.Generated) {
-        const std::string where = had.Name.empty() ? std::string() : "\r\n" + WhereWritten(had);
-        if (regenerate == Regenerate::No)
-            throw std::runtime_error("A Remessa Nº " + numero + " já foi gerada; nenhum outro arquivo foi gravado." + where);
-        if (regenerate == Regenerate::SameFile && had.Present)
-            throw std::runtime_error("O arquivo da Remessa Nº " + numero + " está na pasta e não será substituído.\r\n" +
-                                     had.File.string());
-        if (regenerate == Regenerate::SameFile && had.Other)
-            throw std::runtime_error("Na pasta desta estação já há um arquivo " + had.File.string() +
-                                     " que não é o da Remessa Nº " + numero + "; ele não será substituído." + where);
-    }
+    RefuseRegenerating(had, numero, regenerate);
 
     db::Query titles(dm_.CONEXAO, dm_.Trans, "QRYTITULOS", "BoletoRemessa");
     titles.AddFields(tables::BOLETO_TITULO);
@@ -288,24 +317,7 @@ WrittenRemittance BoletoRemessaEngine::GenerateOnce(int idRemessa, DateTime toda
     if (again) {
         w.Name = had.Name;
     } else {
-        // the names every station's remittances of this bank hold are taken, and so is a file here
-        // the database does not know; the bank's rows are held so that no other station takes the
-        // same name meanwhile
-        Reopen(QRYAUX, {"SELECT ID FROM BANCO", "WHERE CODIGO_BACEN = :BACEN", "WITH LOCK"},
-               {{"BACEN", db::Value(bacen)}});
-        QRYAUX.Close();
-        w.Name = NextRemittanceFileName(
-            [&](const std::string& name) {
-                std::error_code ec;
-                if (fs::exists(folder / name, ec)) return true;
-                Reopen(QRYAUX, {"SELECT COUNT(*) CONTA FROM BOLETO_REMESSA",
-                                "WHERE CODIGO_BACEN = :BACEN AND UPPER(TRIM(ARQUIVO_REMESSA)) = :NOME"},
-                       {{"BACEN", db::Value(bacen)}, {"NOME", db::Value(UpperCase(name))}});
-                const bool held = QRYAUX.FieldByName("CONTA").AsInteger() > 0;
-                QRYAUX.Close();
-                return held;
-            },
-            Text(remessa, "CEDENTE_CODIGO"), today);
+        w.Name = FreeFileName(QRYAUX, bacen, folder, Text(remessa, "CEDENTE_CODIGO"), today);
     }
     fs::create_directories(folder);
     QkBoleto1.DirArqRemessa = folder;
