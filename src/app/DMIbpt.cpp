@@ -15,7 +15,7 @@
 #include "app/IbptLine.h"
 #include "app/Installation.h"
 #include "platform/db/TransactionScope.h"
-#include "platform/ini/ReplacingFile.h"
+#include "platform/file/ReplacingFile.h"
 #include "platform/ini/ScratchFolder.h"
 #include "platform/text/DateTime.h"
 #include "platform/text/Encoding.h"

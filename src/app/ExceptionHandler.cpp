@@ -16,7 +16,7 @@
 #include <QCoreApplication>
 #include <QWidget>
 
-#include "platform/ini/ReplacingFile.h"
+#include "platform/file/ReplacingFile.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Application.h"

@@ -18,7 +18,7 @@
 
 #include "app/Funcoes.h"
 #include "app/SettingsFiles.h"
-#include "platform/ini/ReplacingFile.h"
+#include "platform/file/ReplacingFile.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"

@@ -24,7 +24,7 @@
 #include "app/Installation.h"
 #include "dfe/runtime/SSLUtil.h"
 #include "platform/db/Connection.h"
-#include "platform/ini/ReplacingFile.h"
+#include "platform/file/ReplacingFile.h"
 #include "platform/ini/ScratchFolder.h"
 #include "platform/text/Binary.h"
 #include "platform/text/Strings.h"

@@ -5,7 +5,7 @@
 
 #include "app/DM.h"
 #include "app/Funcoes.h"
-#include "platform/ini/ReplacingFile.h"
+#include "platform/file/ReplacingFile.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"

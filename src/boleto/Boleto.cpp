@@ -1,7 +1,7 @@
 #include "boleto/Boleto.h"
 
 
-#include "platform/ini/ReplacingFile.h"
+#include "platform/file/ReplacingFile.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 

@@ -6,7 +6,7 @@
 #include "boleto/RemessaDados.h"
 #include "boleto/Titulo.h"
 #include "boleto/WebService.h"
-#include "platform/ini/ReplacingFile.h"
+#include "platform/file/ReplacingFile.h"
 
 #include <filesystem>
 #include <memory>

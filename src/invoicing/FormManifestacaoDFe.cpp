@@ -19,7 +19,7 @@
 #include "invoicing/DM_DFE.h"
 #include "invoicing/FiscalTables.h"
 #include "operations/PurchaseXmlImport.h"
-#include "platform/ini/ReplacingFile.h"
+#include "platform/file/ReplacingFile.h"
 #include "platform/text/DateTime.h"
 #include "platform/text/Format.h"
 #include "platform/text/Money.h"

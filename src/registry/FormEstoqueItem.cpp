@@ -23,7 +23,7 @@
 #include "app/ExceptionHandler.h"
 #include "dfe/runtime/pcnConversao.h"
 #include "app/Funcoes.h"
-#include "platform/ini/ReplacingFile.h"
+#include "platform/file/ReplacingFile.h"
 #include "platform/text/Format.h"
 #include "platform/text/Money.h"
 #include "platform/text/Strings.h"

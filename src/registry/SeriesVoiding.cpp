@@ -5,7 +5,7 @@
 #include "app/DM.h"
 #include "platform/db/Query.h"
 #include "platform/db/TransactionScope.h"
-#include "platform/ini/ReplacingFile.h"
+#include "platform/file/ReplacingFile.h"
 #include "platform/text/DateTime.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"

@@ -11,7 +11,7 @@
 #include "MasterDataFixture.h"
 #include "RegistryTesting.h"
 #include "dfe/runtime/pcnConversao.h"
-#include "platform/ini/ReplacingFile.h"
+#include "platform/file/ReplacingFile.h"
 #include "platform/text/DateTime.h"
 #include "platform/ui/DBComboBox.h"
 #include "platform/ui/DBRadioGroup.h"

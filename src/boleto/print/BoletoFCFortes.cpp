@@ -4,7 +4,7 @@
 #include "boleto/print/BoletoBands.h"
 #include "boleto/print/BoletoTexts.h"
 #include "dfe/print/LayoutKit.h"
-#include "platform/ini/ReplacingFile.h"
+#include "platform/file/ReplacingFile.h"
 #include "platform/report/Output.h"
 #include "platform/report/Report.h"
 #include "platform/text/Format.h"

@@ -13,7 +13,7 @@
 #include "boleto/screens/Tables.h"
 #include "platform/db/EngineErrors.h"
 #include "platform/db/TransactionScope.h"
-#include "platform/ini/ReplacingFile.h"
+#include "platform/file/ReplacingFile.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 #include "registry/RegistryCommon.h"

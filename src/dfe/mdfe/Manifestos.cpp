@@ -10,7 +10,7 @@
 #include "dfe/runtime/Leitor.h"
 #include "dfe/runtime/QkDFeUtil.h"
 #include "dfe/runtime/pcnAuxiliar.h"
-#include "platform/ini/ReplacingFile.h"
+#include "platform/file/ReplacingFile.h"
 #include "platform/text/Strings.h"
 
 namespace qk::mdfe {

@@ -4,7 +4,7 @@
 
 #include "dfe/runtime/LeitorCursor.h"
 #include "dfe/runtime/QkDFeException.h"
-#include "platform/ini/ReplacingFile.h"
+#include "platform/file/ReplacingFile.h"
 
 namespace qk::mdfe {
 

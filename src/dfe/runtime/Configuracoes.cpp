@@ -9,7 +9,7 @@
 #include "dfe/runtime/Resources.h"
 #include "dfe/runtime/pcnAuxiliar.h"
 #include "platform/ini/IniFile.h"
-#include "platform/ini/ReplacingFile.h"
+#include "platform/file/ReplacingFile.h"
 #include "platform/text/Binary.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"

@@ -12,7 +12,7 @@
 #include "dfe/runtime/DFeSSLXmlSignMsXml.h"
 #include "dfe/runtime/DFeWinCrypt.h"
 #include "dfe/runtime/LibXml2.h"
-#include "platform/ini/ReplacingFile.h"
+#include "platform/file/ReplacingFile.h"
 #include "platform/text/Binary.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"

@@ -11,7 +11,7 @@
 
 #include "dfe/runtime/HiddenMarkup.h"
 #include "dfe/runtime/pcnAuxiliar.h"
-#include "platform/ini/ReplacingFile.h"
+#include "platform/file/ReplacingFile.h"
 #include "platform/text/Decimal.h"
 #include "platform/text/Format.h"
 #include "platform/text/Parsing.h"

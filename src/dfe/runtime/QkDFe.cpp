@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "dfe/runtime/LibXml2.h"
-#include "platform/ini/ReplacingFile.h"
+#include "platform/file/ReplacingFile.h"
 #include "platform/ini/ScratchFolder.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ini/ReplacingFile.h"
+#include "platform/file/ReplacingFile.h"
 
 namespace qk {
 

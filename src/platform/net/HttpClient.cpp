@@ -9,7 +9,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/ini/ReplacingFile.h"
+#include "platform/file/ReplacingFile.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 

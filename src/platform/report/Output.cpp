@@ -29,7 +29,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "platform/ini/ReplacingFile.h"
+#include "platform/file/ReplacingFile.h"
 #include "platform/report/Fonts.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"

@@ -10,7 +10,7 @@
 #include <set>
 #include <string_view>
 
-#include "platform/ini/ReplacingFile.h"
+#include "platform/file/ReplacingFile.h"
 
 namespace fs = std::filesystem;
 

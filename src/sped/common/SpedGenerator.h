@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ini/ReplacingFile.h"
+#include "platform/file/ReplacingFile.h"
 #include "sped/common/BlocoSPED.h"
 #include "sped/common/TXTClass.h"
 

@@ -10,7 +10,7 @@
 #include "app/Funcoes.h"
 #include "dfe/runtime/LibXml2.h"
 #include "invoicing/NotaRows.h"
-#include "platform/ini/ReplacingFile.h"
+#include "platform/file/ReplacingFile.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"

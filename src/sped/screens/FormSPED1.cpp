@@ -25,7 +25,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/MemoText.h"
 #include "platform/ui/ProgramImages.h"
-#include "platform/ini/ReplacingFile.h"
+#include "platform/file/ReplacingFile.h"
 #include "platform/text/Strings.h"
 
 namespace qk::sped::screens {

@@ -23,7 +23,7 @@
 
 #include "app/DM.h"
 #include "invoicing/DM_DFE.h"
-#include "platform/ini/ReplacingFile.h"
+#include "platform/file/ReplacingFile.h"
 #include "platform/text/Encoding.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Application.h"

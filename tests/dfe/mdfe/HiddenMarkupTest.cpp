@@ -15,7 +15,7 @@
 #include "dfe/mdfe/RetMDFe.h"
 #include "dfe/runtime/RetConsReciDFe.h"
 #include "dfe/runtime/RetConsStatServ.h"
-#include "platform/ini/ReplacingFile.h"
+#include "platform/file/ReplacingFile.h"
 #include "support/HiddenMarkupCases.h"
 #include "support/TempDir.h"
 #include "support/TestCertificates.h"

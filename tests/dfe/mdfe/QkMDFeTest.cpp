@@ -12,7 +12,7 @@
 #include "dfe/mdfe/Manifestos.h"
 #include "dfe/mdfe/QkMDFe.h"
 #include "platform/ini/IniFile.h"
-#include "platform/ini/ReplacingFile.h"
+#include "platform/file/ReplacingFile.h"
 #include "platform/mail/QkMail.h"
 #include "support/LocalSmtpServer.h"
 #include "support/TempDir.h"

@@ -18,7 +18,7 @@
 #include "dfe/mdfe/Manifestos.h"
 #include "dfe/mdfe/QkMDFe.h"
 #include "dfe/mdfe/services/MDFeServices.h"
-#include "platform/ini/ReplacingFile.h"
+#include "platform/file/ReplacingFile.h"
 #include "platform/text/Binary.h"
 #include "platform/zip/Inflate.h"
 #include "support/HiddenMarkupCases.h"

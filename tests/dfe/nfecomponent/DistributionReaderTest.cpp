@@ -10,7 +10,7 @@
 #include "dfe/nfecomponent/messages/RetAdmCSCNFCe.h"
 #include "dfe/nfecomponent/messages/RetConsCad.h"
 #include "dfe/runtime/RetDistDFeInt.h"
-#include "platform/ini/ReplacingFile.h"
+#include "platform/file/ReplacingFile.h"
 #include "platform/text/Binary.h"
 #include "platform/text/Strings.h"
 #include "platform/zip/Inflate.h"

@@ -16,7 +16,7 @@
 #include "dfe/nfecomponent/services/WebServices.h"
 #include "dfe/runtime/ArquivosConf.h"
 #include "dfe/runtime/pcnAuxiliar.h"
-#include "platform/ini/ReplacingFile.h"
+#include "platform/file/ReplacingFile.h"
 #include "platform/text/Binary.h"
 #include "platform/text/Strings.h"
 #include "platform/zip/Inflate.h"

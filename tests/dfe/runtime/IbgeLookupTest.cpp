@@ -7,7 +7,7 @@
 #include "dfe/runtime/ArquivosConf.h"
 #include "dfe/runtime/IbgeLookup.h"
 #include "dfe/runtime/QkDFeUtil.h"
-#include "platform/ini/ReplacingFile.h"
+#include "platform/file/ReplacingFile.h"
 #include "support/TempDir.h"
 
 using namespace qk;

@@ -10,7 +10,7 @@
 #include "dfe/runtime/HiddenMarkup.h"
 #include "dfe/runtime/Leitor.h"
 #include "dfe/runtime/LibXml2.h"
-#include "platform/ini/ReplacingFile.h"
+#include "platform/file/ReplacingFile.h"
 #include "support/TempDir.h"
 
 using namespace qk;

@@ -3,7 +3,7 @@
 #include "platform/db/CsvDataset.h"
 #include "platform/text/Delimited.h"
 #include "platform/db/Errors.h"
-#include "platform/ini/ReplacingFile.h"
+#include "platform/file/ReplacingFile.h"
 #include "support/TempDir.h"
 
 using namespace qk::db;

@@ -3,7 +3,7 @@
 #include "dfe/runtime/ConsStatServ.h"
 #include "dfe/nfecomponent/messages/NFeNamespace.h"
 #include "dfe/runtime/pcnAuxiliar.h"
-#include "platform/ini/ReplacingFile.h"
+#include "platform/file/ReplacingFile.h"
 #include "platform/text/Strings.h"
 
 namespace qk {

@@ -4,7 +4,7 @@
 // folder reads it once for dead writes' temporaries; that one is timed apart
 // (counter first_ms) and left out of the figure.
 
-#include "platform/ini/ReplacingFile.h"
+#include "platform/file/ReplacingFile.h"
 
 #include <benchmark/benchmark.h>
 

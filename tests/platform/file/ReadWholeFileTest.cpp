@@ -1,4 +1,4 @@
-#include "platform/ini/ReplacingFile.h"
+#include "platform/file/ReplacingFile.h"
 
 #include <gtest/gtest.h>
 
