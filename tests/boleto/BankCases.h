@@ -73,6 +73,34 @@ inline const std::vector<EspecieCodigo> kEspeciesCresol400 = {
     {"CH", "01"}, {"DM", "02"}, {"DS", "04"}, {"DR", "06"}, {"LC", "07"}, {"NP", "12"}, {"RC", "17"}, {"ND", "19"},
     {"WR", "26"}, {"DE", "27"}, {"DAM", "28"}, {"DU", "29"}, {"EC", "30"}, {"OU", "99"}};
 
+// Where the bank's outputs of a layout carry a check digit "X" typed at the form: `caso` for every layout
+// the bank writes; the output that carries no X, where the form refuses it (none: taken); the records
+// (0 the header) and places it is written at where taken; the bank's own words where it refuses it.
+struct LugarDoDigito {
+    int registro, pos;
+};
+struct DigitoXEsperado {
+    bool caso = false;
+    const char* semX = nullptr;
+    std::vector<LugarDoDigito> lugares{};
+    const char* recusa = nullptr;
+};
+inline constexpr const char* kBarras = "o código de barras";
+inline constexpr const char* kR400 = "a remessa CNAB 400";
+inline constexpr const char* kR240 = "a remessa CNAB 240";
+// the account digit of the CNAB 240 headers (71, 72) and segment P (36)
+inline const std::vector<LugarDoDigito> kContaXFebraban240 = {{0, 71}, {1, 72}, {2, 36}};
+// the account digit of Bradesco's detail (37) and the common message record (382)
+inline const std::vector<LugarDoDigito> kContaXBradesco400 = {{1, 37}, {2, 382}};
+// the account digit of Santander's detail and its message records (385)
+inline const std::vector<LugarDoDigito> kContaXSantander400 = {{1, 385}, {2, 385}, {3, 385}};
+// the agency digit of the CNAB 240 headers (58, 59) and segment P (23)
+inline const std::vector<LugarDoDigito> kAgenciaXFebraban240 = {{0, 58}, {1, 59}, {2, 23}};
+// the agency digit of the convênio banks' CNAB 400 header (31) and detail (22)
+inline const std::vector<LugarDoDigito> kAgenciaXConvenio400 = {{0, 31}, {1, 22}};
+// Sicredi's form takes the agency digit as the posto
+inline constexpr const char* kPostoSicredi = "O Posto do Sicredi deve ter só dígitos.";
+
 struct BankCase {
     int numero;
     void (*configure)(TQkCedente&);
@@ -96,6 +124,8 @@ struct BankCase {
     LugaresNoCampoLivre campoLivre{};
     // the species each layout it writes codes
     EspeciesEsperadas especies400{}, especies240{};
+    // where each layout carries an account's and an agency's check digit X
+    DigitoXEsperado contaX400{}, contaX240{}, agenciaX400{}, agenciaX240{};
     // the settings whose maximum the bank keeps by hand, each for a place no marked row declares
     std::vector<boleto::CampoBanco> maximosProprios{};
     // its folder of tests/boleto/banks, set from the list of cards

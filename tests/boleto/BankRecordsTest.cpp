@@ -3036,9 +3036,6 @@ namespace {
 // A check digit "X" typed for a bank's layout: refused by the form, naming the output of the layout that
 // carries no X (or in the bank's own words, `recusa`), or taken and written at `lugares` (record, 0 the
 // file's first, and place) of the remittance of a title of two message lines.
-struct LugarDoDigito {
-    int registro, pos;
-};
 struct DigitoX {
     int numero;
     const char* layout;
@@ -3046,9 +3043,15 @@ struct DigitoX {
     std::vector<LugarDoDigito> lugares = {};
     const char* recusa = nullptr; // the bank's own refusal of it
 };
-const char* const kBarras = "o código de barras";
-const char* const kR400 = "a remessa CNAB 400";
-const char* const kR240 = "a remessa CNAB 240";
+
+// The cases of one check digit in every bank's card, each layout it lists.
+std::vector<DigitoX> CasosDoDigitoX(DigitoXEsperado BankCase::*c400, DigitoXEsperado BankCase::*c240) {
+    std::vector<DigitoX> casos;
+    for (const BankCase& bank : Banks())
+        for (const auto& [layout, e] : {std::pair{"400", &(bank.*c400)}, std::pair{"240", &(bank.*c240)}})
+            if (e->caso) casos.push_back({bank.numero, layout, e->semX, e->lugares, e->recusa});
+    return casos;
+}
 
 // Every case of `casos`, the digit put by `poe`: where the form takes an X, the engine writes the
 // remittance and barcode, which differ from those of the digit 7 only by an X at the bank's places for
@@ -3149,67 +3152,7 @@ void ExpectDigitoX(std::span<const DigitoX> casos, const char* coluna, const std
 // written at the bank's places for it; the others refuse it where it is typed, naming the output that
 // carries no X, and the engine refuses it before any file in the same words.
 TEST(BankRules, AnAccountDigitXIsWrittenWhereverTheFormTakesIt) {
-    // the CNAB 240 headers' account digit (71, 72) and segment P's (36)
-    const std::vector<LugarDoDigito> kFebraban240 = {{0, 71}, {1, 72}, {2, 36}};
-    // Bradesco's detail (37) and the common message record (382)
-    const std::vector<LugarDoDigito> kBradesco400 = {{1, 37}, {2, 382}};
-    // Santander's detail and its message records (385)
-    const std::vector<LugarDoDigito> kSantander400 = {{1, 385}, {2, 385}, {3, 385}};
-    const DigitoX casos[] = {
-        {1, "400", nullptr, {{0, 40}, {1, 31}}},
-        {1, "240", nullptr, kFebraban240},
-        {3, "240", nullptr, kFebraban240},
-        {4, "400", kBarras},
-        {21, "400", kR400},
-        {21, "240", nullptr}, // its records carry no account digit
-        {25, "400", kBarras},
-        {33, "400", nullptr, kSantander400},
-        {33, "240", kR240}, // segment P writes the digits of it (32, 42)
-        {41, "400", nullptr},
-        {41, "240", nullptr, kFebraban240},
-        {47, "400", kBarras},
-        {47, "240", kBarras},
-        {70, "400", kBarras},
-        {77, "400", kR400}, // the account and its digit as one number (28-37)
-        {84, "400", nullptr, kBradesco400},
-        {85, "400", kBarras},
-        {85, "240", kBarras},
-        {91, "400", kBarras},
-        {91, "240", kBarras},
-        {97, "400", nullptr, {{0, 40}, {1, 31}}},
-        {97, "240", nullptr, kFebraban240},
-        {99, "400", kR400},
-        {104, "400", nullptr},
-        {104, "240", nullptr},
-        {133, "400", nullptr, kBradesco400},
-        {133, "240", nullptr, kFebraban240},
-        {136, "400", kBarras},
-        {136, "240", kBarras},
-        {218, "400", nullptr},
-        {237, "400", nullptr, kBradesco400},
-        {237, "240", nullptr, kFebraban240},
-        {kCresolSCRS, "400", nullptr, kBradesco400},
-        {246, "400", nullptr, kSantander400},
-        {246, "240", nullptr},
-        {274, "400", nullptr, kBradesco400},
-        {274, "240", nullptr, kFebraban240},
-        {336, "400", nullptr}, // not served yet: the form takes no setting of it
-        {341, "400", kBarras},
-        {341, "240", kBarras},
-        {389, "400", nullptr},
-        {399, "400", kBarras},
-        {422, "400", kBarras},
-        {422, "240", kBarras},
-        {633, "400", nullptr},
-        {637, "400", nullptr},
-        {643, "400", nullptr},
-        {707, "400", nullptr},
-        {745, "240", kBarras},
-        {748, "400", nullptr},
-        {748, "240", nullptr, kFebraban240},
-        {756, "400", nullptr, {{1, 31}}},
-        {756, "240", nullptr, kFebraban240},
-    };
+    const std::vector<DigitoX> casos = CasosDoDigitoX(&BankCase::contaX400, &BankCase::contaX240);
     ExpectDigitoX(casos, "CONTA_DIGITO", "Dígito da Conta", [](TQkCedente& c, const char* d) { c.ContaDigito = d; });
     // the form's "x" is the X the files carry
     TQkBoleto b;
@@ -3226,65 +3169,6 @@ TEST(BankRules, AnAccountDigitXIsWrittenWhereverTheFormTakesIt) {
 // none, refused where a record writes it as a number (Santander's collecting branch, Unicred's and Banese's
 // digit rows) or the barcode carries it (Banco da Amazônia), and by Sicredi's form as the posto it is there.
 TEST(BankRules, AnAgencyDigitXIsWrittenWhereverTheFormTakesIt) {
-    // the CNAB 240 headers' agency digit (58, 59) and segment P's (23)
-    const std::vector<LugarDoDigito> kFebraban240 = {{0, 58}, {1, 59}, {2, 23}};
-    // the convênio banks' CNAB 400 header (31) and detail (22)
-    const std::vector<LugarDoDigito> kConvenio400 = {{0, 31}, {1, 22}};
-    const char* const posto = "O Posto do Sicredi deve ter só dígitos.";
-    const DigitoX casos[] = {
-        {1, "400", nullptr, kConvenio400},
-        {1, "240", nullptr, kFebraban240},
-        {3, "240", kBarras},
-        {4, "400", nullptr},
-        {21, "400", nullptr},
-        {21, "240", nullptr},
-        {25, "400", nullptr},
-        {33, "400", kR400}, // the collecting branch, agency and digit as one number (143-147)
-        {33, "240", nullptr, {{2, 22}}},
-        {41, "400", nullptr},
-        {41, "240", nullptr, kFebraban240},
-        {47, "400", nullptr},
-        {47, "240", kR240},
-        {70, "400", nullptr},
-        {77, "400", nullptr},
-        {84, "400", nullptr},
-        {85, "400", nullptr, kConvenio400},
-        {85, "240", nullptr, kFebraban240},
-        {91, "400", kR400},
-        {91, "240", nullptr, kFebraban240},
-        {97, "400", nullptr, kConvenio400},
-        {97, "240", nullptr},
-        {99, "400", nullptr},
-        {104, "400", nullptr},
-        {104, "240", nullptr, kFebraban240},
-        {133, "400", nullptr},
-        {133, "240", nullptr, {{0, 58}, {1, 59}}},
-        {136, "400", kR400},
-        {136, "240", kR240},
-        {218, "400", nullptr},
-        {237, "400", nullptr},
-        {237, "240", nullptr, kFebraban240},
-        {kCresolSCRS, "400", nullptr},
-        {246, "400", kR400},
-        {246, "240", nullptr},
-        {274, "400", nullptr},
-        {274, "240", nullptr, kFebraban240},
-        {336, "400", nullptr},
-        {341, "400", nullptr},
-        {341, "240", nullptr},
-        {389, "400", nullptr},
-        {399, "400", nullptr},
-        {422, "400", nullptr},
-        {422, "240", nullptr, kFebraban240},
-        {633, "400", nullptr},
-        {637, "400", kR400},
-        {643, "400", nullptr},
-        {707, "400", nullptr},
-        {745, "240", nullptr},
-        {748, "400", nullptr, {}, posto},
-        {748, "240", nullptr, {}, posto},
-        {756, "400", nullptr, {{0, 31}, {1, 22}, {1, 147}}},
-        {756, "240", nullptr, kFebraban240},
-    };
+    const std::vector<DigitoX> casos = CasosDoDigitoX(&BankCase::agenciaX400, &BankCase::agenciaX240);
     ExpectDigitoX(casos, "AGENCIA_DIGITO", "Dígito da Agência", [](TQkCedente& c, const char* d) { c.AgenciaDigito = d; });
 }

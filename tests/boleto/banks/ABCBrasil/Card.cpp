@@ -28,6 +28,10 @@ extern const BankCase kCardABCBrasil{
     .especies400 = {1, 148, 149, {{"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"RC", "05"}, {"DS", "06"}, {"LC", "07"}}},
     // ABC's segment P writes 02 whatever the species
     .especies240 = {2, 107, 108, {{"DM", "02"}}},
+    .contaX400 = {true, nullptr, kContaXSantander400},
+    .contaX240 = {true, nullptr},
+    .agenciaX400 = {true, kR400},
+    .agenciaX240 = {true, nullptr},
 };
 
 } // namespace qk::test::banks

@@ -13,6 +13,8 @@ extern const BankCase kCardAlfa{
     .lugares400 = {20, 0, 0, 0, 10, 0},
     .campoLivre = {4, 7, true},
     .especies400 = {1, 148, 149, {{"DM", "01"}, {"NP", "02"}, {"RC", "03"}, {"NS", "04"}, {"CH", "05"}}},
+    .contaX400 = {true, kBarras},
+    .agenciaX400 = {true, nullptr},
 };
 
 } // namespace qk::test::banks

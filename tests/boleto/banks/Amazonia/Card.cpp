@@ -20,6 +20,8 @@ extern const BankCase kCardAmazonia{
     // carteira 001's form carries the agency; the convênio of the others' is read for those carteiras
     .campoLivre = {3, 0},
     .especies240 = {2, 107, 108, {{"DM", "02"}, {"RC", "17"}, {"NP", "12"}, {"NS", "16"}, {"ND", "19"}, {"DS", "04"}}},
+    .contaX240 = {true, nullptr, kContaXFebraban240},
+    .agenciaX240 = {true, kBarras},
 };
 
 } // namespace qk::test::banks

@@ -22,6 +22,8 @@ extern const BankCase kCardBRB{
     .lugares400 = {0, 4, 0, 1, 0, 0},
     .campoLivre = {3, 6, false, {0, 0, 0, 1, 0, 0}},
     .especies400 = {1, 145, 146, {{"DM", "21"}, {"NP", "22"}, {"RC", "25"}, {"DP", "31"}}},
+    .contaX400 = {true, kBarras},
+    .agenciaX400 = {true, nullptr},
     // exactly as many as the contract says: a shorter one is refused in the same words
     .maximosProprios = {boleto::CampoBanco::Convenio},
 };

@@ -16,6 +16,8 @@ extern const BankCase kCardBS2{
     .campoLivre = {0, 0, false, {10, 0, 0, 0, 0, 0}},
     // BS2 writes 09 for every title, which its return reads as DM
     .especies400 = {1, 148, 149, {{"DM", "09"}}},
+    .contaX400 = {true, nullptr},
+    .agenciaX400 = {true, nullptr},
 };
 
 } // namespace qk::test::banks

@@ -26,6 +26,10 @@ extern const BankCase kCardBancoob{
         {"LC", "07"}, {"NCC", "08"}, {"NCE", "09"}, {"NCI", "10"}, {"NCR", "11"}, {"NP", "12"}, {"NPR", "13"},
         {"TM", "14"}, {"TS", "15"}, {"NS", "16"}, {"RC", "17"}, {"FAT", "18"}, {"ND", "19"}, {"AP", "20"}, {"ME", "21"},
         {"PC", "22"}, {"NF", "23"}, {"DD", "24"}, {"BDP", "32"}}},
+    .contaX400 = {true, nullptr, {{1, 31}}},
+    .contaX240 = {true, nullptr, kContaXFebraban240},
+    .agenciaX400 = {true, nullptr, {{0, 31}, {1, 22}, {1, 147}}},
+    .agenciaX240 = {true, nullptr, kAgenciaXFebraban240},
 };
 
 } // namespace qk::test::banks

@@ -26,6 +26,10 @@ extern const BankCase kCardBanese{
     // Banese's CNAB 400 148-149 are the issue fields
     .especies400 = {1, 148, 149, {}},
     .especies240 = {2, 107, 108, kEspeciesFebraban240},
+    .contaX400 = {true, kBarras},
+    .contaX240 = {true, kBarras},
+    .agenciaX400 = {true, nullptr},
+    .agenciaX240 = {true, kR240},
 };
 
 } // namespace qk::test::banks

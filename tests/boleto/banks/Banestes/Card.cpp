@@ -15,6 +15,11 @@ extern const BankCase kCardBanestes{
     .especies400 = {1, 148, 149, {}},
     .especies240 = {2, 107, 108,
                     std::vector<EspecieCodigo>(kEspeciesFebraban240.begin(), kEspeciesFebraban240.end() - 1)},
+    .contaX400 = {true, kR400},
+    // its records carry no account digit
+    .contaX240 = {true, nullptr},
+    .agenciaX400 = {true, nullptr},
+    .agenciaX240 = {true, nullptr},
 };
 
 } // namespace qk::test::banks

@@ -20,6 +20,10 @@ extern const BankCase kCardBanrisul{
     // Banrisul's CNAB 400 148-149 are the issuance code; its segment P writes 02, DM, for every title
     .especies400 = {1, 148, 149, {}},
     .especies240 = {2, 107, 108, {{"DM", "02"}}},
+    .contaX400 = {true, nullptr},
+    .contaX240 = {true, nullptr, kContaXFebraban240},
+    .agenciaX400 = {true, nullptr},
+    .agenciaX240 = {true, nullptr, kAgenciaXFebraban240},
     // exactly as many as the contract says: a shorter one is refused in the same words
     .maximosProprios = {boleto::CampoBanco::CodigoCedente},
 };

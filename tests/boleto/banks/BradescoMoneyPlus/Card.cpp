@@ -15,6 +15,10 @@ extern const BankCase kCardBradescoMoneyPlus{
     .campoLivre = {4, 7},
     .especies400 = {1, 148, 149, kEspeciesBase400},
     .especies240 = {2, 107, 108, kEspeciesFebraban240},
+    .contaX400 = {true, nullptr, kContaXBradesco400},
+    .contaX240 = {true, nullptr, kContaXFebraban240},
+    .agenciaX400 = {true, nullptr},
+    .agenciaX240 = {true, nullptr, kAgenciaXFebraban240},
 };
 
 } // namespace qk::test::banks

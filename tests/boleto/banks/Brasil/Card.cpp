@@ -24,6 +24,10 @@ extern const BankCase kCardBrasil{
         {"LC", "07"}, {"NCC", "08"}, {"NCE", "09"}, {"NCI", "10"}, {"NCR", "11"}, {"NP", "12"}, {"NPR", "13"},
         {"TM", "14"}, {"TS", "15"}, {"NS", "16"}, {"RC", "17"}, {"FAT", "18"}, {"ND", "19"}, {"AP", "20"}, {"ME", "21"},
         {"PC", "22"}}},
+    .contaX400 = {true, nullptr, {{0, 40}, {1, 31}}},
+    .contaX240 = {true, nullptr, kContaXFebraban240},
+    .agenciaX400 = {true, nullptr, kAgenciaXConvenio400},
+    .agenciaX240 = {true, nullptr, kAgenciaXFebraban240},
     // its barcode carries seven, inside the nosso número of the form a seven-digit convênio
     // writes, in no marked row; its CNAB 240 headers would take nine
     .maximosProprios = {boleto::CampoBanco::Convenio},

@@ -14,6 +14,9 @@ extern const BankCase kCardC6{
     .semCodigoBarras = "O campo nosso numero do registro campo livre deve ter 11 dígitos",
     .lugares400 = {12, 0, 0, 0, 0, 0},
     .campoLivre = {4, 7},
+    // not served yet: the form takes no setting of it
+    .contaX400 = {true, nullptr},
+    .agenciaX400 = {true, nullptr},
 };
 
 } // namespace qk::test::banks

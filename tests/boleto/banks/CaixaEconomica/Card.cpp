@@ -22,6 +22,10 @@ extern const BankCase kCardCaixaEconomica{
     .campoLivre = {0, 0, false, {6, 0, 0, 0, 0, 0}},
     .especies400 = {1, 148, 149, {{"DM", "01"}, {"NP", "02"}, {"DS", "03"}, {"NS", "05"}, {"LC", "06"}, {"OU", "09"}}},
     .especies240 = {2, 107, 108, kEspeciesFebraban240},
+    .contaX400 = {true, nullptr},
+    .contaX240 = {true, nullptr},
+    .agenciaX400 = {true, nullptr},
+    .agenciaX240 = {true, nullptr, kAgenciaXFebraban240},
     // exactly as many as the contract says: a shorter one is refused in the same words
     .maximosProprios = {boleto::CampoBanco::CodigoCedente},
 };

@@ -24,6 +24,10 @@ extern const BankCase kCardCecred{
         {"ND", "13"}}},
     // Cecred's segment P writes 02 for DM and 04, DS, for any other
     .especies240 = {2, 107, 108, {{"DM", "02"}, {"DS", "04"}}},
+    .contaX400 = {true, kBarras},
+    .contaX240 = {true, kBarras},
+    .agenciaX400 = {true, nullptr, kAgenciaXConvenio400},
+    .agenciaX240 = {true, nullptr, kAgenciaXFebraban240},
 };
 
 } // namespace qk::test::banks

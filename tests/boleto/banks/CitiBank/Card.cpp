@@ -14,6 +14,8 @@ extern const BankCase kCardCitiBank{
     .campoLivre = {0, 9, true},
     // Citibank's segment P codes its duplicatas as 03
     .especies240 = {2, 107, 108, {{"DM", "03"}, {"DMI", "03"}}},
+    .contaX240 = {true, kBarras},
+    .agenciaX240 = {true, nullptr},
 };
 
 } // namespace qk::test::banks

@@ -22,6 +22,10 @@ extern const BankCase kCardCredisis{
     .campoLivre = {4, 0, false, {0, 6, 0, 0, 0, 0}},
     .especies400 = {1, 148, 149, kEspeciesFebraban240},
     .especies240 = {2, 107, 108, kEspeciesFebraban240},
+    .contaX400 = {true, nullptr, {{0, 40}, {1, 31}}},
+    .contaX240 = {true, nullptr, kContaXFebraban240},
+    .agenciaX400 = {true, nullptr, kAgenciaXConvenio400},
+    .agenciaX240 = {true, nullptr},
 };
 
 } // namespace qk::test::banks

@@ -20,6 +20,10 @@ extern const BankCase kCardCresol{
     .especies400 = {1, 148, 149, kEspeciesCresol400},
     .especies240 = {2, 107, 108, {{"CH", "01"}, {"DM", "02"}, {"DMI", "02"}, {"DS", "04"}, {"DSI", "04"}, {"DR", "06"},
         {"LC", "07"}, {"NP", "12"}, {"RC", "17"}, {"ND", "19"}, {"BDP", "32"}}},
+    .contaX400 = {true, nullptr, kContaXBradesco400},
+    .contaX240 = {true, nullptr, kContaXFebraban240},
+    .agenciaX400 = {true, nullptr},
+    .agenciaX240 = {true, nullptr, {{0, 58}, {1, 59}}},
 };
 
 } // namespace qk::test::banks

@@ -20,6 +20,8 @@ extern const BankCase kCardCresolSCRS{
     .lugares400 = {0, 20, 0, 0, 0, 0},
     .campoLivre = {4, 7},
     .especies400 = {1, 148, 149, kEspeciesCresol400},
+    .contaX400 = {true, nullptr, kContaXBradesco400},
+    .agenciaX400 = {true, nullptr},
 };
 
 } // namespace qk::test::banks

@@ -19,6 +19,8 @@ extern const BankCase kCardDaycoval{
     .lugares400 = {20, 0, 0, 0, 0, 0},
     .campoLivre = {0, 0, false, {0, 0, 0, 0, 7, 0}},
     .especies400 = {1, 148, 149, {{"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"RC", "05"}, {"DS", "09"}}},
+    .contaX400 = {true, nullptr},
+    .agenciaX400 = {true, nullptr},
 };
 
 } // namespace qk::test::banks

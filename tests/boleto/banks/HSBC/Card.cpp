@@ -25,6 +25,8 @@ extern const BankCase kCardHSBC{
     .campoLivre = {4, 5, false, {7, 5, 0, 0, 0, 0}},
     .especies400 = {1, 148, 149, {{"DP", "01"}, {"NP", "02"}, {"NS", "03"}, {"RC", "05"}, {"DS", "10"}, {"SD", "08"},
         {"CE", "09"}, {"PD", "98"}}},
+    .contaX400 = {true, kBarras},
+    .agenciaX400 = {true, nullptr},
 };
 
 } // namespace qk::test::banks

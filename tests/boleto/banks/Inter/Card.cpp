@@ -22,6 +22,9 @@ extern const BankCase kCardInter{
     .campoLivre = {0, 0, false, {7, 0, 0, 0, 0, 0}},
     // Inter writes 99 for its DM, the species its return reads every title as
     .especies400 = {1, 148, 149, {{"DM", "99"}}},
+    // the account and its digit as one number (28-37)
+    .contaX400 = {true, kR400},
+    .agenciaX400 = {true, nullptr},
 };
 
 } // namespace qk::test::banks

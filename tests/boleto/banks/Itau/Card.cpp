@@ -19,6 +19,10 @@ extern const BankCase kCardItau{
     .especies240 = {2, 107, 108, {{"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"ME", "04"}, {"RC", "05"}, {"CTR", "06"},
         {"CSG", "07"}, {"DS", "08"}, {"LC", "09"}, {"ND", "13"}, {"DD", "15"}, {"EC", "16"}, {"CPS", "17"},
         {"BDP", "18"}}},
+    .contaX400 = {true, kBarras},
+    .contaX240 = {true, kBarras},
+    .agenciaX400 = {true, nullptr},
+    .agenciaX240 = {true, nullptr},
 };
 
 } // namespace qk::test::banks

@@ -14,6 +14,8 @@ extern const BankCase kCardMercantil{
     .campoLivre = {0, 0, false, {9, 0, 0, 0, 0, 0}},
     // Mercantil's detail writes 01 whatever the species
     .especies400 = {1, 148, 149, {{"DM", "01"}}},
+    .contaX400 = {true, nullptr},
+    .agenciaX400 = {true, nullptr},
 };
 
 } // namespace qk::test::banks

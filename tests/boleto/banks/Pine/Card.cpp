@@ -15,6 +15,8 @@ extern const BankCase kCardPine{
     .campoLivre = {4, 0, false, {0, 0, 0, 0, 7, 0}},
     .especies400 = {1, 148, 149, {{"DM", "01"}, {"NP", "02"}, {"CH", "03"}, {"LC", "04"}, {"RE", "05"}, {"AS", "08"},
         {"DS", "12"}, {"CD", "31"}, {"OU", "99"}}},
+    .contaX400 = {true, nullptr},
+    .agenciaX400 = {true, nullptr},
 };
 
 } // namespace qk::test::banks

@@ -17,6 +17,8 @@ extern const BankCase kCardRendimento{
     .campoLivre = {4, 7},
     .especies400 = {1, 148, 149, {{"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"CS", "04"}, {"ND", "11"}, {"DS", "12"},
         {"OU", "99"}}},
+    .contaX400 = {true, nullptr},
+    .agenciaX400 = {true, nullptr},
 };
 
 } // namespace qk::test::banks

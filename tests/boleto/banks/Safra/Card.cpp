@@ -17,6 +17,10 @@ extern const BankCase kCardSafra{
     .campoLivre = {5, 8},
     .especies400 = {1, 148, 149, {{"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"RC", "05"}, {"DS", "09"}}},
     .especies240 = {2, 107, 108, kEspeciesSantander240},
+    .contaX400 = {true, kBarras},
+    .contaX240 = {true, kBarras},
+    .agenciaX400 = {true, nullptr},
+    .agenciaX240 = {true, nullptr, kAgenciaXFebraban240},
 };
 
 } // namespace qk::test::banks

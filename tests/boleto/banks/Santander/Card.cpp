@@ -27,6 +27,12 @@ extern const BankCase kCardSantander{
     .campoLivre = {0, 0, false, {7, 0, 0, 3, 0, 0}},
     .especies400 = {1, 148, 149, kEspeciesSantander400},
     .especies240 = {2, 107, 108, kEspeciesSantander240},
+    .contaX400 = {true, nullptr, kContaXSantander400},
+    // segment P writes the digits of it (32, 42)
+    .contaX240 = {true, kR240},
+    // the collecting branch, agency and digit as one number (143-147)
+    .agenciaX400 = {true, kR400},
+    .agenciaX240 = {true, nullptr, {{2, 22}}},
 };
 
 } // namespace qk::test::banks

@@ -36,6 +36,10 @@ extern const BankCase kCardSicredi{
         {"LC", "H"}, {"ND", "I"}, {"DSI", "J"}, {"OS", "K"}}},
     .especies240 = {2, 107, 108, {{"DMI", "03"}, {"DSI", "05"}, {"DR", "06"}, {"LC", "07"}, {"NP", "12"}, {"NPR", "13"},
         {"NS", "16"}, {"RC", "17"}, {"ND", "19"}, {"BP", "32"}}},
+    .contaX400 = {true, nullptr},
+    .contaX240 = {true, nullptr, kContaXFebraban240},
+    .agenciaX400 = {true, nullptr, {}, kPostoSicredi},
+    .agenciaX240 = {true, nullptr, {}, kPostoSicredi},
 };
 
 } // namespace qk::test::banks

@@ -20,6 +20,8 @@ extern const BankCase kCardSofisaSantander{
     .lugares400 = {0, 0, 20, 0, 0, 0},
     .campoLivre = {0, 0, false, {7, 0, 0, 3, 0, 0}},
     .especies400 = {1, 148, 149, kEspeciesSantander400},
+    .contaX400 = {true, nullptr},
+    .agenciaX400 = {true, kR400},
 };
 
 } // namespace qk::test::banks

@@ -21,6 +21,10 @@ extern const BankCase kCardUnicredES{
     .campoLivre = {4, 10, true},
     .especies400 = {1, 148, 149, {}},
     .especies240 = {2, 107, 108, {}},
+    .contaX400 = {true, kBarras},
+    .contaX240 = {true, kBarras},
+    .agenciaX400 = {true, kR400},
+    .agenciaX240 = {true, kR240},
 };
 
 } // namespace qk::test::banks

@@ -17,6 +17,10 @@ extern const BankCase kCardUnicredRS{
     // Unicred RS and ES write no species in either layout
     .especies400 = {1, 148, 149, {}},
     .especies240 = {2, 107, 108, {}},
+    .contaX400 = {true, kBarras},
+    .contaX240 = {true, kBarras},
+    .agenciaX400 = {true, kR400},
+    .agenciaX240 = {true, nullptr, kAgenciaXFebraban240},
 };
 
 } // namespace qk::test::banks

@@ -14,6 +14,8 @@ extern const BankCase kCardUniprime{
     .lugares400 = {20, 0, 0, 0, 0, 0},
     .campoLivre = {4, 7},
     .especies400 = {1, 148, 149, kEspeciesUniprime},
+    .contaX400 = {true, kR400},
+    .agenciaX400 = {true, nullptr},
 };
 
 } // namespace qk::test::banks
