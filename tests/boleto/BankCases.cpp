@@ -74,6 +74,16 @@ const BankCase& BankOf(int numero) {
     return *it;
 }
 
+std::vector<Leva> Sem(std::vector<Leva> v, std::initializer_list<Dado> fora) {
+    std::erase_if(v, [&](const Leva& l) { return std::find(fora.begin(), fora.end(), l.campo) != fora.end(); });
+    return v;
+}
+
+std::vector<Leva> Com(std::vector<Leva> v, std::initializer_list<Leva> mais) {
+    v.insert(v.end(), mais);
+    return v;
+}
+
 const BankCase* CardOf(const boleto::BancoRow& row) {
     if (!row.make) return nullptr;
     for (const BankCase& bank : Banks())

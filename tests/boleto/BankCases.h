@@ -11,6 +11,7 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <vector>
@@ -101,6 +102,47 @@ inline const std::vector<LugarDoDigito> kAgenciaXConvenio400 = {{0, 31}, {1, 22}
 // Sicredi's form takes the agency digit as the posto
 inline constexpr const char* kPostoSicredi = "O Posto do Sicredi deve ter só dígitos.";
 
+// Where a fixture return carries each of the beneficiary's fields, which a reading that changes anything
+// else is refused for: the field, the line (1 the header, 2 the second line), position and size, and a
+// second piece where one follows the first.
+enum class Dado { nome, tipo, documento, codigo, agencia, agenciaDigito, conta, contaDigito, convenio };
+struct Leva {
+    Dado campo;
+    int linha, pos, tam, pos2 = 0, tam2 = 0;
+};
+struct RetornoDoCartao {
+    const char* arquivo;
+    std::vector<Leva> levas;
+};
+// The places several banks' returns share.
+// the CNAB 400 base: header 27-46 the code, 47-76 the name; first detail 2-3 the kind, 4-17 the document,
+// 26-29 the agency, 30-36 the account and 37 its digit
+inline const std::vector<Leva> kLevasBase400{{Dado::codigo, 1, 27, 20}, {Dado::nome, 1, 47, 30},
+    {Dado::tipo, 2, 2, 2}, {Dado::documento, 2, 4, 14}, {Dado::agencia, 2, 26, 4}, {Dado::conta, 2, 30, 7},
+    {Dado::contaDigito, 2, 37, 1}};
+// the CNAB 240 base: file header 18 the kind, 19-32 the document, 33-52 the convênio, 53-57 the agency and 58
+// its digit, 59-70 the account and 71 its digit, 73-102 the name
+inline const std::vector<Leva> kLevasBase240{{Dado::tipo, 1, 18, 1}, {Dado::documento, 1, 19, 14},
+    {Dado::convenio, 1, 33, 20}, {Dado::agencia, 1, 53, 5}, {Dado::agenciaDigito, 1, 58, 1}, {Dado::conta, 1, 59, 12},
+    {Dado::contaDigito, 1, 71, 1}, {Dado::nome, 1, 73, 30}};
+// header 27-30 the agency, 31 its digit, 32-39 the account, 40 its digit, 41-46 the code and convênio
+inline const std::vector<Leva> kLevasConvenio6{{Dado::agencia, 1, 27, 4}, {Dado::agenciaDigito, 1, 31, 1},
+    {Dado::conta, 1, 32, 8}, {Dado::contaDigito, 1, 40, 1}, {Dado::codigo, 1, 41, 6}, {Dado::convenio, 1, 41, 6},
+    {Dado::nome, 1, 47, 30}};
+// header 109-117 the code; detail 18-21 the agency, 22-29 and 384 the account, 385 its digit
+inline const std::vector<Leva> kLevasSantander400{{Dado::codigo, 1, 109, 9}, {Dado::nome, 1, 47, 30},
+    {Dado::tipo, 2, 2, 2}, {Dado::documento, 2, 4, 14}, {Dado::agencia, 2, 18, 4}, {Dado::conta, 2, 22, 8, 384, 1},
+    {Dado::contaDigito, 2, 385, 1}};
+// the detail's agency of five from 25
+inline const std::vector<Leva> kLevasCresol400{{Dado::nome, 1, 47, 30}, {Dado::tipo, 2, 2, 2},
+    {Dado::documento, 2, 4, 14}, {Dado::agencia, 2, 25, 5}, {Dado::conta, 2, 30, 7}, {Dado::contaDigito, 2, 37, 1}};
+// header 27-46 the code, 47-76 the name; the detail the document
+inline const std::vector<Leva> kLevasCodigo400{{Dado::codigo, 1, 27, 20}, {Dado::nome, 1, 47, 30},
+    {Dado::tipo, 2, 2, 2}, {Dado::documento, 2, 4, 14}};
+// A list without some fields, and with some more.
+std::vector<Leva> Sem(std::vector<Leva> v, std::initializer_list<Dado> fora);
+std::vector<Leva> Com(std::vector<Leva> v, std::initializer_list<Leva> mais);
+
 struct BankCase {
     int numero;
     void (*configure)(TQkCedente&);
@@ -126,6 +168,8 @@ struct BankCase {
     EspeciesEsperadas especies400{}, especies240{};
     // where each layout carries an account's and an agency's check digit X
     DigitoXEsperado contaX400{}, contaX240{}, agenciaX400{}, agenciaX240{};
+    // each fixture return of its folder and where it carries the beneficiary's fields
+    std::vector<RetornoDoCartao> retornos{};
     // the settings whose maximum the bank keeps by hand, each for a place no marked row declares
     std::vector<boleto::CampoBanco> maximosProprios{};
     // its folder of tests/boleto/banks, set from the list of cards

@@ -101,171 +101,19 @@ std::string TodoOCedente(const TQkCedente& c) {
 // With LeCedenteRetorno off the same file, its kind of inscription turned to a person's, changes nothing of the
 // beneficiary: it is read, or refused.
 TEST(BankReturns, EveryFixtureReturnChangesOnlyWhatItsFileCarries) {
-    enum class F { nome, tipo, documento, codigo, agencia, agenciaDigito, conta, contaDigito, convenio };
+    using F = Dado;
+    using enum F;
     const char* const nomes[] = {"nome",  "tipo",          "documento", "codigo",  "agencia",
                                  "digito da agencia", "conta", "digito da conta", "convenio"};
     auto nomeDe = [&](F f) { return nomes[static_cast<size_t>(f)]; };
-    // a field at line (1 the header, 2 the second line), position and size; a second piece follows the first
-    struct Leva {
-        F campo;
-        int linha, pos, tam, pos2 = 0, tam2 = 0;
-    };
     struct Caso {
         int numero;
         const char* arquivo;
         std::vector<Leva> levas;
     };
-    using enum F;
-    // the CNAB 400 base: header 27-46 the code, 47-76 the name; first detail 2-3 the kind, 4-17 the document,
-    // 26-29 the agency, 30-36 the account and 37 its digit
-    const std::vector<Leva> base400{{codigo, 1, 27, 20}, {nome, 1, 47, 30}, {tipo, 2, 2, 2}, {documento, 2, 4, 14},
-                                    {agencia, 2, 26, 4}, {conta, 2, 30, 7}, {contaDigito, 2, 37, 1}};
-    // the CNAB 240 base: file header 18 the kind, 19-32 the document, 33-52 the convênio, 53-57 the agency and 58
-    // its digit, 59-70 the account and 71 its digit, 73-102 the name
-    const std::vector<Leva> base240{{tipo, 1, 18, 1},    {documento, 1, 19, 14},    {convenio, 1, 33, 20},
-                                    {agencia, 1, 53, 5}, {agenciaDigito, 1, 58, 1}, {conta, 1, 59, 12},
-                                    {contaDigito, 1, 71, 1}, {nome, 1, 73, 30}};
-    // header 27-30 the agency, 31 its digit, 32-39 the account, 40 its digit, 41-46 the code and convênio
-    const std::vector<Leva> convenio6{{agencia, 1, 27, 4},  {agenciaDigito, 1, 31, 1}, {conta, 1, 32, 8},
-                                      {contaDigito, 1, 40, 1}, {codigo, 1, 41, 6},    {convenio, 1, 41, 6},
-                                      {nome, 1, 47, 30}};
-    // header 109-117 the code; detail 18-21 the agency, 22-29 and 384 the account, 385 its digit
-    const std::vector<Leva> santander400{{codigo, 1, 109, 9},     {nome, 1, 47, 30},    {tipo, 2, 2, 2},
-                                         {documento, 2, 4, 14},   {agencia, 2, 18, 4}, {conta, 2, 22, 8, 384, 1},
-                                         {contaDigito, 2, 385, 1}};
-    // the detail's agency of five from 25
-    const std::vector<Leva> cresol400{{nome, 1, 47, 30},   {tipo, 2, 2, 2},   {documento, 2, 4, 14},
-                                      {agencia, 2, 25, 5}, {conta, 2, 30, 7}, {contaDigito, 2, 37, 1}};
-    // header 27-46 the code, 47-76 the name; the detail the document
-    const std::vector<Leva> codigo400{{codigo, 1, 27, 20}, {nome, 1, 47, 30}, {tipo, 2, 2, 2}, {documento, 2, 4, 14}};
-    auto sem = [](std::vector<Leva> v, std::initializer_list<F> fora) {
-        std::erase_if(v, [&](const Leva& l) { return std::find(fora.begin(), fora.end(), l.campo) != fora.end(); });
-        return v;
-    };
-    auto com = [](std::vector<Leva> v, std::initializer_list<Leva> mais) {
-        v.insert(v.end(), mais);
-        return v;
-    };
-    const std::vector<Caso> casos = {
-        // an account of ten digits is not in the detail
-        {389, "retorno.ret", sem(base400, {conta, contaDigito})},
-        {389, "retorno240.ret", base240},
-        // header 27-31 the code, 32-45 the document
-        {748, "retorno.ret", {{codigo, 1, 27, 5}, {tipo, 1, 32, 14}, {documento, 1, 32, 14}}},
-        // 33-37 the code, 54-57 the agency, 58 the posto
-        {748, "retorno240.ret", com(sem(base240, {convenio, agencia}), {{codigo, 1, 33, 5}, {agencia, 1, 54, 4}})},
-        // header 27-30 the agency, 31-37 the code
-        {104, "retorno.ret", {{agencia, 1, 27, 4}, {codigo, 1, 31, 7}, {nome, 1, 47, 30}}},
-        // 53-57 the agency, 59-63 the account, 64 its digit (layout 050), the code both; the kind the batch's 18;
-        // the agency digit is not read, and stays
-        {104, "retorno240.ret",
-         {{tipo, 2, 18, 1}, {documento, 1, 19, 14}, {agencia, 1, 53, 5}, {conta, 1, 59, 5}, {contaDigito, 1, 64, 1},
-          {codigo, 1, 59, 6}, {nome, 1, 73, 30}}},
-        {41, "retorno.ret", {{agencia, 1, 27, 4}, {codigo, 1, 31, 9}, {nome, 1, 47, 30}}},
-        // the batch header a position later; its convênio of zeros names none
-        {41, "retorno240.ret",
-         {{tipo, 1, 18, 1}, {documento, 2, 20, 14}, {convenio, 2, 34, 13}, {agencia, 2, 54, 5},
-          {agenciaDigito, 2, 59, 1}, {conta, 2, 60, 12}, {contaDigito, 2, 72, 1}, {nome, 1, 73, 30}}},
-        {237, "retorno.ret", base400},
-        {237, "retorno240.ret", base240},
-        // header 27-30 the agency, 31 its digit, 32-39 the account, 40 its digit; the convênio at 150-156
-        {1, "retorno.ret",
-         {{agencia, 1, 27, 4}, {agenciaDigito, 1, 31, 1}, {conta, 1, 32, 8}, {contaDigito, 1, 40, 1},
-          {codigo, 1, 150, 7}, {convenio, 1, 150, 7}, {nome, 1, 47, 30}}},
-        {1, "retorno240.ret", com(sem(base240, {convenio}), {{convenio, 1, 33, 9}})},
-        // an account of seven from 32, its digit at 40
-        {3, "retorno.ret", com(sem(convenio6, {conta}), {{conta, 1, 32, 7}})},
-        {3, "retorno240.ret", base240},
-        // header 27-37 the account
-        {21, "retorno.ret", {{conta, 1, 27, 11}, {nome, 1, 47, 30}, {tipo, 2, 2, 2}, {documento, 2, 4, 14}}},
-        {21, "retorno240.ret", {{tipo, 1, 18, 1}, {documento, 1, 19, 14}, {conta, 1, 59, 12}, {nome, 1, 73, 30}}},
-        // header 27-30 the agency, 33-37 the account, 38 its digit: no agency digit
-        {341, "retorno.ret",
-         {{agencia, 1, 27, 4}, {conta, 1, 33, 5}, {contaDigito, 1, 38, 1}, {nome, 1, 47, 30}, {tipo, 2, 2, 2},
-          {documento, 2, 4, 14}}},
-        // no convênio or agency digit at 33-52 and 58; the account's digit at 72, after a blank
-        {341, "retorno240.ret", com(sem(base240, {contaDigito}), {{contaDigito, 1, 72, 1}})},
-        {33, "retorno.ret", santander400},
-        {33, "retorno240.ret",
-         {{tipo, 1, 17, 1}, {documento, 1, 19, 14}, {agencia, 1, 33, 4}, {agenciaDigito, 1, 37, 1},
-          {conta, 1, 38, 9}, {contaDigito, 1, 47, 1}, {codigo, 1, 53, 9}, {nome, 1, 73, 30}}},
-        // header 27-30 the agency, 33-39 the account, 40 its digit
-        {4, "retorno.ret",
-         {{agencia, 1, 27, 4}, {conta, 1, 33, 7}, {contaDigito, 1, 40, 1}, {nome, 1, 47, 30}, {tipo, 2, 2, 2},
-          {documento, 2, 4, 14}}},
-        // header 28-31 the agency, 38-42 the account, 43-44 its digit
-        {399, "retorno.ret",
-         {{agencia, 1, 28, 4}, {conta, 1, 38, 5}, {contaDigito, 1, 43, 2}, {nome, 1, 47, 30}, {tipo, 2, 2, 2},
-          {documento, 2, 4, 14}}},
-        // the account and its digit the code; the kind the batch's 18
-        {399, "retorno240.ret",
-         {{tipo, 2, 18, 1}, {documento, 1, 19, 14}, {agencia, 1, 53, 5}, {conta, 1, 59, 12}, {contaDigito, 1, 71, 1},
-          {codigo, 1, 59, 13}, {nome, 1, 73, 30}}},
-        // header 47-76 the name; detail 18-21 the agency, 22 its digit, 23-30 the account, 31 its digit
-        {756, "retorno.ret",
-         {{nome, 1, 47, 30}, {tipo, 2, 2, 2}, {documento, 2, 4, 14}, {agencia, 2, 18, 4}, {agenciaDigito, 2, 22, 1},
-          {conta, 2, 23, 8}, {contaDigito, 2, 31, 1}}},
-        {756, "retorno240.ret",
-         {{tipo, 2, 18, 1}, {documento, 1, 19, 14}, {agencia, 1, 53, 5}, {conta, 1, 59, 12}, {contaDigito, 1, 71, 1},
-          {codigo, 1, 59, 13}, {nome, 1, 73, 30}}},
-        {kCresolSCRS, "retorno.ret", cresol400},
-        {kCresolSCRS, "retorno240.ret", base240},
-        {84, "retorno.ret", base400},
-        {84, "retorno240.ret", base240},
-        {707, "retorno.ret", codigo400},
-        {246, "retorno240.ret", {{tipo, 1, 18, 1}, {documento, 1, 19, 14}, {codigo, 1, 33, 20}, {nome, 1, 73, 30}}},
-        {97, "retorno.ret", convenio6},
-        // a beneficiary whose convênio is not of seven digits is read at 41-46, blank here: its code and convênio stay
-        {97, "retorno-convenio7.ret", convenio6},
-        {97, "retorno240.ret", base240},
-        // the detail's agency of five from 26; an account of ten digits is not there
-        {745, "retorno.ret", com(sem(base400, {agencia, conta, contaDigito}), {{agencia, 2, 26, 5}})},
-        {745, "retorno240.ret", base240},
-        {643, "retorno.ret", codigo400},
-        {643, "retorno-motivos.ret", codigo400},
-        {25, "retorno.ret", base400},
-        {25, "retorno240.ret", base240},
-        // header 27-30 the agency (zeros here: none) and 31-37 the account inside the code
-        {633, "retorno.ret", com(codigo400, {{agencia, 1, 27, 4}, {conta, 1, 31, 7}})},
-        {633, "retorno240.ret", base240},
-        // Inter, BS2 and BRB take nothing of the beneficiary from their returns
-        {77, "retorno.ret", {}},
-        {218, "retorno.ret", {}},
-        {70, "retorno.ret", {}},
-        {336, "retorno.ret", base400},
-        {336, "retorno240.ret", base240},
-        {637, "retorno.ret", santander400},
-        {637, "retorno240.ret", base240},
-        {91, "retorno.ret", base400},
-        // 59-72 the code
-        {91, "retorno240.ret", com(sem(base240, {conta, contaDigito}), {{codigo, 1, 59, 14}})},
-        // header 27-40 the code; detail 18-22 the agency, whose last figure 22 the bank calls its digit
-        {422, "retorno.ret",
-         {{codigo, 1, 27, 14}, {nome, 1, 47, 30}, {tipo, 2, 2, 2}, {documento, 2, 4, 14}, {agencia, 2, 18, 5},
-          {agenciaDigito, 2, 22, 1}, {conta, 2, 23, 8}, {contaDigito, 2, 31, 1}}},
-        // 33-41 the convênio
-        {422, "retorno240.ret", com(sem(base240, {convenio}), {{convenio, 1, 33, 9}})},
-        {85, "retorno.ret", sem(convenio6, {convenio})},
-        // 60-70 the account
-        {85, "retorno240.ret", {{tipo, 1, 18, 1}, {documento, 1, 19, 14}, {conta, 1, 60, 11}, {nome, 1, 73, 30}}},
-        {99, "retorno.ret", base400},
-        {99, "retorno240.ret", {{tipo, 1, 18, 1}, {documento, 1, 19, 14}, {convenio, 1, 33, 20}, {nome, 1, 73, 30}}},
-        // header 27-37 the account
-        {47, "retorno.ret", {{conta, 1, 27, 11}, {nome, 1, 47, 30}, {tipo, 2, 2, 2}, {documento, 2, 4, 14}}},
-        // 53-57 the agency, 59-63 the account, 64 its digit, the code both; the kind the batch's 18
-        {47, "retorno240.ret",
-         {{tipo, 2, 18, 1}, {documento, 1, 19, 14}, {agencia, 1, 53, 5}, {conta, 1, 59, 5}, {contaDigito, 1, 64, 1},
-          {codigo, 1, 59, 6}, {nome, 1, 73, 30}}},
-        {133, "retorno.ret", cresol400},
-        {133, "retorno240.ret", base240},
-        // header 108-121 the code; detail 18-21 the agency, 23-30 the account, 31 its digit
-        {136, "retorno.ret",
-         {{codigo, 1, 108, 14}, {nome, 1, 47, 30}, {tipo, 2, 2, 2}, {documento, 2, 4, 14}, {agencia, 2, 18, 4},
-          {conta, 2, 23, 8}, {contaDigito, 2, 31, 1}}},
-        {136, "retorno240.ret", com(sem(base240, {conta, contaDigito}), {{codigo, 1, 59, 14}})},
-        {274, "retorno.ret", base400},
-        {274, "retorno240.ret", base240},
-    };
+    std::vector<Caso> casos;
+    for (const BankCase& bank : Banks())
+        for (const RetornoDoCartao& r : bank.retornos) casos.push_back({bank.numero, r.arquivo, r.levas});
 
     // every fixture return is in the table
     std::set<std::pair<int, std::string>> naTabela, nasPastas;

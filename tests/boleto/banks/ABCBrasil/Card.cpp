@@ -32,6 +32,11 @@ extern const BankCase kCardABCBrasil{
     .contaX240 = {true, nullptr},
     .agenciaX400 = {true, kR400},
     .agenciaX240 = {true, nullptr},
+    .retornos =
+        {
+            {"retorno240.ret", {{Dado::tipo, 1, 18, 1}, {Dado::documento, 1, 19, 14}, {Dado::codigo, 1, 33, 20},
+             {Dado::nome, 1, 73, 30}}},
+        },
 };
 
 } // namespace qk::test::banks

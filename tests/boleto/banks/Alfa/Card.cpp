@@ -15,6 +15,11 @@ extern const BankCase kCardAlfa{
     .especies400 = {1, 148, 149, {{"DM", "01"}, {"NP", "02"}, {"RC", "03"}, {"NS", "04"}, {"CH", "05"}}},
     .contaX400 = {true, kBarras},
     .agenciaX400 = {true, nullptr},
+    .retornos =
+        {
+            {"retorno.ret", kLevasBase400},
+            {"retorno240.ret", kLevasBase240},
+        },
 };
 
 } // namespace qk::test::banks

@@ -22,6 +22,12 @@ extern const BankCase kCardAmazonia{
     .especies240 = {2, 107, 108, {{"DM", "02"}, {"RC", "17"}, {"NP", "12"}, {"NS", "16"}, {"ND", "19"}, {"DS", "04"}}},
     .contaX240 = {true, nullptr, kContaXFebraban240},
     .agenciaX240 = {true, kBarras},
+    .retornos =
+        {
+            // an account of seven from 32, its digit at 40
+            {"retorno.ret", Com(Sem(kLevasConvenio6, {Dado::conta}), {{Dado::conta, 1, 32, 7}})},
+            {"retorno240.ret", kLevasBase240},
+        },
 };
 
 } // namespace qk::test::banks

@@ -24,6 +24,10 @@ extern const BankCase kCardBRB{
     .especies400 = {1, 145, 146, {{"DM", "21"}, {"NP", "22"}, {"RC", "25"}, {"DP", "31"}}},
     .contaX400 = {true, kBarras},
     .agenciaX400 = {true, nullptr},
+    .retornos =
+        {
+            {"retorno.ret", {}},
+        },
     // exactly as many as the contract says: a shorter one is refused in the same words
     .maximosProprios = {boleto::CampoBanco::Convenio},
 };

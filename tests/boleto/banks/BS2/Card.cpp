@@ -18,6 +18,10 @@ extern const BankCase kCardBS2{
     .especies400 = {1, 148, 149, {{"DM", "09"}}},
     .contaX400 = {true, nullptr},
     .agenciaX400 = {true, nullptr},
+    .retornos =
+        {
+            {"retorno.ret", {}},
+        },
 };
 
 } // namespace qk::test::banks

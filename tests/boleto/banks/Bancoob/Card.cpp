@@ -30,6 +30,16 @@ extern const BankCase kCardBancoob{
     .contaX240 = {true, nullptr, kContaXFebraban240},
     .agenciaX400 = {true, nullptr, {{0, 31}, {1, 22}, {1, 147}}},
     .agenciaX240 = {true, nullptr, kAgenciaXFebraban240},
+    .retornos =
+        {
+            // header 47-76 the name; detail 18-21 the agency, 22 its digit, 23-30 the account, 31 its digit
+            {"retorno.ret", {{Dado::nome, 1, 47, 30}, {Dado::tipo, 2, 2, 2}, {Dado::documento, 2, 4, 14},
+             {Dado::agencia, 2, 18, 4}, {Dado::agenciaDigito, 2, 22, 1}, {Dado::conta, 2, 23, 8},
+             {Dado::contaDigito, 2, 31, 1}}},
+            {"retorno240.ret", {{Dado::tipo, 2, 18, 1}, {Dado::documento, 1, 19, 14}, {Dado::agencia, 1, 53, 5},
+             {Dado::conta, 1, 59, 12}, {Dado::contaDigito, 1, 71, 1}, {Dado::codigo, 1, 59, 13},
+             {Dado::nome, 1, 73, 30}}},
+        },
 };
 
 } // namespace qk::test::banks

@@ -30,6 +30,16 @@ extern const BankCase kCardBanese{
     .contaX240 = {true, kBarras},
     .agenciaX400 = {true, nullptr},
     .agenciaX240 = {true, kR240},
+    .retornos =
+        {
+            // header 27-37 the account
+            {"retorno.ret", {{Dado::conta, 1, 27, 11}, {Dado::nome, 1, 47, 30}, {Dado::tipo, 2, 2, 2},
+             {Dado::documento, 2, 4, 14}}},
+            // 53-57 the agency, 59-63 the account, 64 its digit, the code both; the kind the batch's 18
+            {"retorno240.ret", {{Dado::tipo, 2, 18, 1}, {Dado::documento, 1, 19, 14}, {Dado::agencia, 1, 53, 5},
+             {Dado::conta, 1, 59, 5}, {Dado::contaDigito, 1, 64, 1}, {Dado::codigo, 1, 59, 6},
+             {Dado::nome, 1, 73, 30}}},
+        },
 };
 
 } // namespace qk::test::banks

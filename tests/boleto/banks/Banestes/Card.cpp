@@ -20,6 +20,14 @@ extern const BankCase kCardBanestes{
     .contaX240 = {true, nullptr},
     .agenciaX400 = {true, nullptr},
     .agenciaX240 = {true, nullptr},
+    .retornos =
+        {
+            // header 27-37 the account
+            {"retorno.ret", {{Dado::conta, 1, 27, 11}, {Dado::nome, 1, 47, 30}, {Dado::tipo, 2, 2, 2},
+             {Dado::documento, 2, 4, 14}}},
+            {"retorno240.ret", {{Dado::tipo, 1, 18, 1}, {Dado::documento, 1, 19, 14}, {Dado::conta, 1, 59, 12},
+             {Dado::nome, 1, 73, 30}}},
+        },
 };
 
 } // namespace qk::test::banks

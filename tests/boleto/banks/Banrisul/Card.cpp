@@ -24,6 +24,14 @@ extern const BankCase kCardBanrisul{
     .contaX240 = {true, nullptr, kContaXFebraban240},
     .agenciaX400 = {true, nullptr},
     .agenciaX240 = {true, nullptr, kAgenciaXFebraban240},
+    .retornos =
+        {
+            {"retorno.ret", {{Dado::agencia, 1, 27, 4}, {Dado::codigo, 1, 31, 9}, {Dado::nome, 1, 47, 30}}},
+            // the batch header a position later; its convênio of zeros names none
+            {"retorno240.ret", {{Dado::tipo, 1, 18, 1}, {Dado::documento, 2, 20, 14}, {Dado::convenio, 2, 34, 13},
+             {Dado::agencia, 2, 54, 5}, {Dado::agenciaDigito, 2, 59, 1}, {Dado::conta, 2, 60, 12},
+             {Dado::contaDigito, 2, 72, 1}, {Dado::nome, 1, 73, 30}}},
+        },
     // exactly as many as the contract says: a shorter one is refused in the same words
     .maximosProprios = {boleto::CampoBanco::CodigoCedente},
 };

@@ -19,6 +19,11 @@ extern const BankCase kCardBradescoMoneyPlus{
     .contaX240 = {true, nullptr, kContaXFebraban240},
     .agenciaX400 = {true, nullptr},
     .agenciaX240 = {true, nullptr, kAgenciaXFebraban240},
+    .retornos =
+        {
+            {"retorno.ret", kLevasBase400},
+            {"retorno240.ret", kLevasBase240},
+        },
 };
 
 } // namespace qk::test::banks

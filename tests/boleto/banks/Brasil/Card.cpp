@@ -28,6 +28,14 @@ extern const BankCase kCardBrasil{
     .contaX240 = {true, nullptr, kContaXFebraban240},
     .agenciaX400 = {true, nullptr, kAgenciaXConvenio400},
     .agenciaX240 = {true, nullptr, kAgenciaXFebraban240},
+    .retornos =
+        {
+            // header 27-30 the agency, 31 its digit, 32-39 the account, 40 its digit; the convênio at 150-156
+            {"retorno.ret", {{Dado::agencia, 1, 27, 4}, {Dado::agenciaDigito, 1, 31, 1}, {Dado::conta, 1, 32, 8},
+             {Dado::contaDigito, 1, 40, 1}, {Dado::codigo, 1, 150, 7}, {Dado::convenio, 1, 150, 7},
+             {Dado::nome, 1, 47, 30}}},
+            {"retorno240.ret", Com(Sem(kLevasBase240, {Dado::convenio}), {{Dado::convenio, 1, 33, 9}})},
+        },
     // its barcode carries seven, inside the nosso número of the form a seven-digit convênio
     // writes, in no marked row; its CNAB 240 headers would take nine
     .maximosProprios = {boleto::CampoBanco::Convenio},

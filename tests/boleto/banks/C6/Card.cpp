@@ -17,6 +17,11 @@ extern const BankCase kCardC6{
     // not served yet: the form takes no setting of it
     .contaX400 = {true, nullptr},
     .agenciaX400 = {true, nullptr},
+    .retornos =
+        {
+            {"retorno.ret", kLevasBase400},
+            {"retorno240.ret", kLevasBase240},
+        },
 };
 
 } // namespace qk::test::banks

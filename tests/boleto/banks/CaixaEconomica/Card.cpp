@@ -26,6 +26,16 @@ extern const BankCase kCardCaixaEconomica{
     .contaX240 = {true, nullptr},
     .agenciaX400 = {true, nullptr},
     .agenciaX240 = {true, nullptr, kAgenciaXFebraban240},
+    .retornos =
+        {
+            // header 27-30 the agency, 31-37 the code
+            {"retorno.ret", {{Dado::agencia, 1, 27, 4}, {Dado::codigo, 1, 31, 7}, {Dado::nome, 1, 47, 30}}},
+            // 53-57 the agency, 59-63 the account, 64 its digit (layout 050), the code both; the kind the batch's 18;
+            // the agency digit is not read, and stays
+            {"retorno240.ret", {{Dado::tipo, 2, 18, 1}, {Dado::documento, 1, 19, 14}, {Dado::agencia, 1, 53, 5},
+             {Dado::conta, 1, 59, 5}, {Dado::contaDigito, 1, 64, 1}, {Dado::codigo, 1, 59, 6},
+             {Dado::nome, 1, 73, 30}}},
+        },
     // exactly as many as the contract says: a shorter one is refused in the same words
     .maximosProprios = {boleto::CampoBanco::CodigoCedente},
 };

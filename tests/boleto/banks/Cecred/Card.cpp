@@ -28,6 +28,13 @@ extern const BankCase kCardCecred{
     .contaX240 = {true, kBarras},
     .agenciaX400 = {true, nullptr, kAgenciaXConvenio400},
     .agenciaX240 = {true, nullptr, kAgenciaXFebraban240},
+    .retornos =
+        {
+            {"retorno.ret", Sem(kLevasConvenio6, {Dado::convenio})},
+            // 60-70 the account
+            {"retorno240.ret", {{Dado::tipo, 1, 18, 1}, {Dado::documento, 1, 19, 14}, {Dado::conta, 1, 60, 11},
+             {Dado::nome, 1, 73, 30}}},
+        },
 };
 
 } // namespace qk::test::banks

@@ -16,6 +16,13 @@ extern const BankCase kCardCitiBank{
     .especies240 = {2, 107, 108, {{"DM", "03"}, {"DMI", "03"}}},
     .contaX240 = {true, kBarras},
     .agenciaX240 = {true, nullptr},
+    .retornos =
+        {
+            // the detail's agency of five from 26; an account of ten digits is not there
+            {"retorno.ret",
+             Com(Sem(kLevasBase400, {Dado::agencia, Dado::conta, Dado::contaDigito}), {{Dado::agencia, 2, 26, 5}})},
+            {"retorno240.ret", kLevasBase240},
+        },
 };
 
 } // namespace qk::test::banks

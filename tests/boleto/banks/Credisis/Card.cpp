@@ -26,6 +26,14 @@ extern const BankCase kCardCredisis{
     .contaX240 = {true, nullptr, kContaXFebraban240},
     .agenciaX400 = {true, nullptr, kAgenciaXConvenio400},
     .agenciaX240 = {true, nullptr},
+    .retornos =
+        {
+            {"retorno.ret", kLevasConvenio6},
+            // a beneficiary whose convênio is not of seven digits is read at 41-46, blank here: its code and
+            // convênio stay
+            {"retorno-convenio7.ret", kLevasConvenio6},
+            {"retorno240.ret", kLevasBase240},
+        },
 };
 
 } // namespace qk::test::banks

@@ -24,6 +24,11 @@ extern const BankCase kCardCresol{
     .contaX240 = {true, nullptr, kContaXFebraban240},
     .agenciaX400 = {true, nullptr},
     .agenciaX240 = {true, nullptr, {{0, 58}, {1, 59}}},
+    .retornos =
+        {
+            {"retorno.ret", kLevasCresol400},
+            {"retorno240.ret", kLevasBase240},
+        },
 };
 
 } // namespace qk::test::banks

@@ -22,6 +22,11 @@ extern const BankCase kCardCresolSCRS{
     .especies400 = {1, 148, 149, kEspeciesCresol400},
     .contaX400 = {true, nullptr, kContaXBradesco400},
     .agenciaX400 = {true, nullptr},
+    .retornos =
+        {
+            {"retorno.ret", kLevasCresol400},
+            {"retorno240.ret", kLevasBase240},
+        },
 };
 
 } // namespace qk::test::banks

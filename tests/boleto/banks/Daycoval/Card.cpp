@@ -21,6 +21,10 @@ extern const BankCase kCardDaycoval{
     .especies400 = {1, 148, 149, {{"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"RC", "05"}, {"DS", "09"}}},
     .contaX400 = {true, nullptr},
     .agenciaX400 = {true, nullptr},
+    .retornos =
+        {
+            {"retorno.ret", kLevasCodigo400},
+        },
 };
 
 } // namespace qk::test::banks

@@ -27,6 +27,16 @@ extern const BankCase kCardHSBC{
         {"CE", "09"}, {"PD", "98"}}},
     .contaX400 = {true, kBarras},
     .agenciaX400 = {true, nullptr},
+    .retornos =
+        {
+            // header 28-31 the agency, 38-42 the account, 43-44 its digit
+            {"retorno.ret", {{Dado::agencia, 1, 28, 4}, {Dado::conta, 1, 38, 5}, {Dado::contaDigito, 1, 43, 2},
+             {Dado::nome, 1, 47, 30}, {Dado::tipo, 2, 2, 2}, {Dado::documento, 2, 4, 14}}},
+            // the account and its digit the code; the kind the batch's 18
+            {"retorno240.ret", {{Dado::tipo, 2, 18, 1}, {Dado::documento, 1, 19, 14}, {Dado::agencia, 1, 53, 5},
+             {Dado::conta, 1, 59, 12}, {Dado::contaDigito, 1, 71, 1}, {Dado::codigo, 1, 59, 13},
+             {Dado::nome, 1, 73, 30}}},
+        },
 };
 
 } // namespace qk::test::banks

@@ -25,6 +25,11 @@ extern const BankCase kCardInter{
     // the account and its digit as one number (28-37)
     .contaX400 = {true, kR400},
     .agenciaX400 = {true, nullptr},
+    .retornos =
+        {
+            // Inter, BS2 and BRB take nothing of the beneficiary from their returns
+            {"retorno.ret", {}},
+        },
 };
 
 } // namespace qk::test::banks

@@ -23,6 +23,14 @@ extern const BankCase kCardItau{
     .contaX240 = {true, kBarras},
     .agenciaX400 = {true, nullptr},
     .agenciaX240 = {true, nullptr},
+    .retornos =
+        {
+            // header 27-30 the agency, 33-37 the account, 38 its digit: no agency digit
+            {"retorno.ret", {{Dado::agencia, 1, 27, 4}, {Dado::conta, 1, 33, 5}, {Dado::contaDigito, 1, 38, 1},
+             {Dado::nome, 1, 47, 30}, {Dado::tipo, 2, 2, 2}, {Dado::documento, 2, 4, 14}}},
+            // no convênio or agency digit at 33-52 and 58; the account's digit at 72, after a blank
+            {"retorno240.ret", Com(Sem(kLevasBase240, {Dado::contaDigito}), {{Dado::contaDigito, 1, 72, 1}})},
+        },
 };
 
 } // namespace qk::test::banks

@@ -16,6 +16,12 @@ extern const BankCase kCardMercantil{
     .especies400 = {1, 148, 149, {{"DM", "01"}}},
     .contaX400 = {true, nullptr},
     .agenciaX400 = {true, nullptr},
+    .retornos =
+        {
+            // an account of ten digits is not in the detail
+            {"retorno.ret", Sem(kLevasBase400, {Dado::conta, Dado::contaDigito})},
+            {"retorno240.ret", kLevasBase240},
+        },
 };
 
 } // namespace qk::test::banks

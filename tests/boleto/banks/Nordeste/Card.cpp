@@ -14,6 +14,12 @@ extern const BankCase kCardNordeste{
     .especies400 = {1, 148, 149, {{"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"CS", "04"}, {"ND", "11"}, {"DS", "12"}}},
     .contaX400 = {true, kBarras},
     .agenciaX400 = {true, nullptr},
+    .retornos =
+        {
+            // header 27-30 the agency, 33-39 the account, 40 its digit
+            {"retorno.ret", {{Dado::agencia, 1, 27, 4}, {Dado::conta, 1, 33, 7}, {Dado::contaDigito, 1, 40, 1},
+             {Dado::nome, 1, 47, 30}, {Dado::tipo, 2, 2, 2}, {Dado::documento, 2, 4, 14}}},
+        },
 };
 
 } // namespace qk::test::banks

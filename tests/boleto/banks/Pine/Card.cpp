@@ -17,6 +17,11 @@ extern const BankCase kCardPine{
         {"DS", "12"}, {"CD", "31"}, {"OU", "99"}}},
     .contaX400 = {true, nullptr},
     .agenciaX400 = {true, nullptr},
+    .retornos =
+        {
+            {"retorno.ret", kLevasCodigo400},
+            {"retorno-motivos.ret", kLevasCodigo400},
+        },
 };
 
 } // namespace qk::test::banks

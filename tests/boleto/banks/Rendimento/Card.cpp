@@ -19,6 +19,12 @@ extern const BankCase kCardRendimento{
         {"OU", "99"}}},
     .contaX400 = {true, nullptr},
     .agenciaX400 = {true, nullptr},
+    .retornos =
+        {
+            // header 27-30 the agency (zeros here: none) and 31-37 the account inside the code
+            {"retorno.ret", Com(kLevasCodigo400, {{Dado::agencia, 1, 27, 4}, {Dado::conta, 1, 31, 7}})},
+            {"retorno240.ret", kLevasBase240},
+        },
 };
 
 } // namespace qk::test::banks

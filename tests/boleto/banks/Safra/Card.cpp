@@ -21,6 +21,15 @@ extern const BankCase kCardSafra{
     .contaX240 = {true, kBarras},
     .agenciaX400 = {true, nullptr},
     .agenciaX240 = {true, nullptr, kAgenciaXFebraban240},
+    .retornos =
+        {
+            // header 27-40 the code; detail 18-22 the agency, whose last figure 22 the bank calls its digit
+            {"retorno.ret", {{Dado::codigo, 1, 27, 14}, {Dado::nome, 1, 47, 30}, {Dado::tipo, 2, 2, 2},
+             {Dado::documento, 2, 4, 14}, {Dado::agencia, 2, 18, 5}, {Dado::agenciaDigito, 2, 22, 1},
+             {Dado::conta, 2, 23, 8}, {Dado::contaDigito, 2, 31, 1}}},
+            // 33-41 the convênio
+            {"retorno240.ret", Com(Sem(kLevasBase240, {Dado::convenio}), {{Dado::convenio, 1, 33, 9}})},
+        },
 };
 
 } // namespace qk::test::banks

@@ -33,6 +33,13 @@ extern const BankCase kCardSantander{
     // the collecting branch, agency and digit as one number (143-147)
     .agenciaX400 = {true, kR400},
     .agenciaX240 = {true, nullptr, {{2, 22}}},
+    .retornos =
+        {
+            {"retorno.ret", kLevasSantander400},
+            {"retorno240.ret", {{Dado::tipo, 1, 17, 1}, {Dado::documento, 1, 19, 14}, {Dado::agencia, 1, 33, 4},
+             {Dado::agenciaDigito, 1, 37, 1}, {Dado::conta, 1, 38, 9}, {Dado::contaDigito, 1, 47, 1},
+             {Dado::codigo, 1, 53, 9}, {Dado::nome, 1, 73, 30}}},
+        },
 };
 
 } // namespace qk::test::banks

@@ -40,6 +40,14 @@ extern const BankCase kCardSicredi{
     .contaX240 = {true, nullptr, kContaXFebraban240},
     .agenciaX400 = {true, nullptr, {}, kPostoSicredi},
     .agenciaX240 = {true, nullptr, {}, kPostoSicredi},
+    .retornos =
+        {
+            // header 27-31 the code, 32-45 the document
+            {"retorno.ret", {{Dado::codigo, 1, 27, 5}, {Dado::tipo, 1, 32, 14}, {Dado::documento, 1, 32, 14}}},
+            // 33-37 the code, 54-57 the agency, 58 the posto
+            {"retorno240.ret", Com(Sem(kLevasBase240, {Dado::convenio, Dado::agencia}), {{Dado::codigo, 1, 33, 5},
+             {Dado::agencia, 1, 54, 4}})},
+        },
 };
 
 } // namespace qk::test::banks

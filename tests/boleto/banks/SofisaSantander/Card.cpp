@@ -22,6 +22,11 @@ extern const BankCase kCardSofisaSantander{
     .especies400 = {1, 148, 149, kEspeciesSantander400},
     .contaX400 = {true, nullptr},
     .agenciaX400 = {true, kR400},
+    .retornos =
+        {
+            {"retorno.ret", kLevasSantander400},
+            {"retorno240.ret", kLevasBase240},
+        },
 };
 
 } // namespace qk::test::banks

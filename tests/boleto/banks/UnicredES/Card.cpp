@@ -25,6 +25,14 @@ extern const BankCase kCardUnicredES{
     .contaX240 = {true, kBarras},
     .agenciaX400 = {true, kR400},
     .agenciaX240 = {true, kR240},
+    .retornos =
+        {
+            // header 108-121 the code; detail 18-21 the agency, 23-30 the account, 31 its digit
+            {"retorno.ret", {{Dado::codigo, 1, 108, 14}, {Dado::nome, 1, 47, 30}, {Dado::tipo, 2, 2, 2},
+             {Dado::documento, 2, 4, 14}, {Dado::agencia, 2, 18, 4}, {Dado::conta, 2, 23, 8},
+             {Dado::contaDigito, 2, 31, 1}}},
+            {"retorno240.ret", Com(Sem(kLevasBase240, {Dado::conta, Dado::contaDigito}), {{Dado::codigo, 1, 59, 14}})},
+        },
 };
 
 } // namespace qk::test::banks

@@ -21,6 +21,12 @@ extern const BankCase kCardUnicredRS{
     .contaX240 = {true, kBarras},
     .agenciaX400 = {true, kR400},
     .agenciaX240 = {true, nullptr, kAgenciaXFebraban240},
+    .retornos =
+        {
+            {"retorno.ret", kLevasBase400},
+            // 59-72 the code
+            {"retorno240.ret", Com(Sem(kLevasBase240, {Dado::conta, Dado::contaDigito}), {{Dado::codigo, 1, 59, 14}})},
+        },
 };
 
 } // namespace qk::test::banks

@@ -16,6 +16,12 @@ extern const BankCase kCardUniprime{
     .especies400 = {1, 148, 149, kEspeciesUniprime},
     .contaX400 = {true, kR400},
     .agenciaX400 = {true, nullptr},
+    .retornos =
+        {
+            {"retorno.ret", kLevasBase400},
+            {"retorno240.ret", {{Dado::tipo, 1, 18, 1}, {Dado::documento, 1, 19, 14}, {Dado::convenio, 1, 33, 20},
+             {Dado::nome, 1, 73, 30}}},
+        },
 };
 
 } // namespace qk::test::banks

@@ -15,6 +15,11 @@ extern const BankCase kCardUniprimeNortePR{
     .especies400 = {1, 148, 149, kEspeciesUniprime},
     .contaX400 = {true, nullptr, kContaXBradesco400},
     .agenciaX400 = {true, nullptr},
+    .retornos =
+        {
+            {"retorno.ret", kLevasBase400},
+            {"retorno240.ret", kLevasBase240},
+        },
 };
 
 } // namespace qk::test::banks
