@@ -112,6 +112,8 @@ struct FabricaDoLayout {
     bool tabela240 = false;                 // the class declares its CNAB 240 records (`kRegistros240`)
     // its class's CNAB 400 records (`kRegistros400`), laid, and what they carry; none: the base's
     const layout::Tabela400* tabela400 = nullptr;
+    // what those records carry, as the check of the settings reads it without the records
+    const LargurasNosRegistros* larguras400 = nullptr;
     // what its barcode's free field carries (`kCampoLivre`), in every form of it; the form only a
     // convênio of under seven digits writes; the agency and code its printed boleto carries in places of its own
     LargurasNosRegistros campoLivre = {}, campoLivreConvenioCurto = {}, boleto = {};

@@ -1,7 +1,6 @@
 #include "boleto/RemessaDados.h"
 
 #include "boleto/Banco.h"
-#include "boleto/layout/Cnab400.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 
@@ -63,7 +62,7 @@ namespace {
 LargurasNosRegistros NosRegistrosDoLayout(const BancoRow& row, bool c240) {
     if (!row.make) return {};
     if (c240) return row.make->registros240;
-    return (row.make->tabela400 ? row.make->tabela400->larguras : LargurasNosRegistros{})
+    return (row.make->larguras400 ? *row.make->larguras400 : LargurasNosRegistros{})
         .ComOs(row.make->retorno400);
 }
 // The widest a setting takes in the layout: the narrowest of the rows of its records and of its barcode's

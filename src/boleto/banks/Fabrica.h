@@ -367,6 +367,11 @@ constexpr const Tabela400* TabelaDe400() {
     if constexpr (TemRegistros400<Layout>) return &kTabela400<Layout::kRegistros400>;
     else return nullptr;
 }
+template <class Layout>
+constexpr const LargurasNosRegistros* LargurasDe400() {
+    if constexpr (TemRegistros400<Layout>) return &kTabela400<Layout::kRegistros400>.larguras;
+    else return nullptr;
+}
 // The record writers a class with a CNAB 400 table leaves to the base, which writes its table's.
 template <class Bank>
 inline constexpr bool kCnab400DaBase =
@@ -435,6 +440,7 @@ std::unique_ptr<TQkBancoClass> Constroi(const OrigemDoLayout& origem) {
 template <class Layout>
 constinit const FabricaDoLayout Fabrica{&layout::detail::Constroi<Layout>, layout::NosRegistros240<Layout>(),
                                          layout::detail::TemRegistros240<Layout>, layout::detail::TabelaDe400<Layout>(),
+                                         layout::detail::LargurasDe400<Layout>(),
                                          layout::NoCampoLivre<Layout>(0), layout::NoCampoLivre<Layout>(1),
                                          layout::NoCampoLivre<Layout>(2), layout::NoCampoLivre<Layout>(3),
                                          layout::NoRetorno400<Layout>()};
