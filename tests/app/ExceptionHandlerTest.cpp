@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/ExceptionHandler.h"
-#include "platform/ini/ReplacingFile.h"
+#include "platform/file/ReplacingFile.h"
 #include "platform/db/Errors.h"
 #include "platform/ui/Application.h"
 #include "support/ScriptedDialogs.h"

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "platform/ini/ReplacingFile.h"
+#include "platform/file/ReplacingFile.h"
 
 namespace fs = std::filesystem;
 

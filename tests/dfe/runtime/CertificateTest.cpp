@@ -13,7 +13,7 @@
 #include "dfe/runtime/DFeSSL.h"
 #include "dfe/runtime/QkDFe.h"
 #include "support/TestCertificates.h"
-#include "platform/ini/ReplacingFile.h"
+#include "platform/file/ReplacingFile.h"
 #include "platform/text/Binary.h"
 #include "platform/net/HttpClient.h"
 #include "support/LocalHttpServer.h"
