@@ -59,6 +59,9 @@ struct NecessidadeBanco {
     bool obrigatorio = true;  // needed: blank or zeros, no boleto or file; else, left empty, the engine's default stands
     bool soExtremos = false;  // exactly `minimo` or exactly `maximo` characters
     bool letras = false;      // letters as well as digits
+    // a number whose length the bank's own rules read: it reaches them in its significant digits, zeros
+    // filling it only to `minimo`
+    bool semZeros = false;
     bool so240 = false;       // written in the CNAB 240 headers only: required where the bank writes them
     // the bank's closed list of codes for it: the bank form offers these alone and the check takes no other
     std::span<const char* const> codigos = {};

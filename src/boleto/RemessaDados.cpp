@@ -86,8 +86,11 @@ std::string NoTamanhoDoBanco(const BancoRow& row, CampoBanco campo, bool c240, c
     const std::string v = Trim(valor);
     const NecessidadeBanco* n = NecessidadeDoCampo(row, campo);
     if (!n || n->letras || n->soExtremos || !IsDigits(v)) return v;
-    const size_t maximo = static_cast<size_t>(MaximoNoLayout(row, *n, c240).largura);
     const std::string significativo = DigitosSemZeros(v);
+    const size_t minimo = static_cast<size_t>(n->minimo);
+    if (n->semZeros && !significativo.empty())
+        return significativo.size() >= minimo ? significativo : ZerosAEsquerda(significativo, minimo);
+    const size_t maximo = static_cast<size_t>(MaximoNoLayout(row, *n, c240).largura);
     if (v.size() <= maximo || significativo.size() > maximo) return v;
     return ZerosAEsquerda(significativo, maximo);
 }

@@ -112,7 +112,8 @@ const char* ColunaDoCampo(CampoBanco campo);
 const NecessidadeBanco* NecessidadeDoCampo(const BancoRow& row, CampoBanco campo);
 // A setting's value as the bank's layouts carry it: a number whose leading zeros make it longer than
 // the widest its layout (`c240`) takes is that number in that width (Cecred's convênio 0012345 is
-// 012345); any other value as it is.
+// 012345); one whose bank reads its length (`semZeros`) in its significant digits, zero-filled to the
+// fewest the bank takes (Banco da Amazônia's convênio 0004297 is 4297, 0000429 is 0429); any other as it is.
 std::string NoTamanhoDoBanco(const BancoRow& row, CampoBanco campo, bool c240, const std::string& valor);
 // Whether the bank form shows a setting for the bank: the agency digit always,
 // the others (the beneficiary code too) where the bank's barcode, boleto, files

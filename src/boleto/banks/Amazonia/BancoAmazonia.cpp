@@ -181,9 +181,10 @@ const layout::RetornoLayout kAmazoniaRetorno240Layout{.length = 240,
 } // namespace
 
 namespace {
-// What the bank takes beyond branch and account, as its contract names it.
+// What the bank takes beyond branch and account, as its contract names it. The convênio's length
+// chooses the nosso número's form, so its leading zeros beyond four are none of its digits.
 constexpr NecessidadeBanco kNecessidadesAmazonia[] = {
-    {.campo = CampoBanco::Convenio, .rotulo = "Convênio", .minimo = 4, .maximo = 7},
+    {.campo = CampoBanco::Convenio, .rotulo = "Convênio", .minimo = 4, .maximo = 7, .semZeros = true},
 };
 // A number in its places: zeros on the left, cut on the right.
 std::string NosLugares(const std::string& s, int n) { return PadLeft(s, n, '0').substr(0, static_cast<size_t>(n)); }
