@@ -117,6 +117,27 @@ constexpr std::string_view kCreateBoletoTitulo =
     "CONSTRAINT FK_BOLETO_TITULO_2 FOREIGN KEY (ID_CONTA) REFERENCES CONTA (ID), "
     "CONSTRAINT FK_BOLETO_TITULO_3 FOREIGN KEY (ID_PESSOA) REFERENCES PESSOA (ID))";
 
+constexpr std::string_view kCreateBoletoRemessaArquivo =
+    "CREATE TABLE BOLETO_REMESSA_ARQUIVO (ID INTEGER NOT NULL, DATA_CADASTRO VARCHAR(20) NOT NULL, "
+    "ULTIMA_EDICAO VARCHAR(20), ATIVO CHAR(1) NOT NULL, ID_REMESSA INTEGER NOT NULL, "
+    "CODIGO_BACEN CHAR(3) NOT NULL, SITUACAO CHAR(1) NOT NULL, ARQUIVO VARCHAR(255) NOT NULL, "
+    "CHAVE_ARQUIVO VARCHAR(300) NOT NULL, ESTACAO VARCHAR(100), CAMINHO VARCHAR(1000), "
+    "CONTEUDO BLOB SUB_TYPE 0, CONTEUDO_PDF BLOB SUB_TYPE 0, "
+    "CONSTRAINT PK_BOLETO_REMESSA_ARQUIVO PRIMARY KEY (ID))";
+
+// The file each remittance names becomes its first row; of two remittances of one bank naming the same
+// file, the first one's (the grouped names are read once, not per remittance).
+constexpr std::string_view kCopyRemittanceFiles =
+    "INSERT INTO BOLETO_REMESSA_ARQUIVO (ID, DATA_CADASTRO, ATIVO, ID_REMESSA, CODIGO_BACEN, SITUACAO, ARQUIVO, "
+    "CHAVE_ARQUIVO, ESTACAO, CAMINHO, CONTEUDO) "
+    "SELECT GEN_ID(GEN_BOLETO_REMESSA_ARQUIVO, 1), R.DATA_CADASTRO, 'S', R.ID, R.CODIGO_BACEN, 'G', "
+    "TRIM(R.ARQUIVO_REMESSA), TRIM(R.CODIGO_BACEN) || '/' || UPPER(TRIM(R.ARQUIVO_REMESSA)), R.ESTACAO_REMESSA, "
+    "R.CAMINHO_REMESSA, R.CONTEUDO_REMESSA "
+    "FROM BOLETO_REMESSA R "
+    "JOIN (SELECT MIN(O.ID) ID FROM BOLETO_REMESSA O WHERE COALESCE(TRIM(O.ARQUIVO_REMESSA), '') <> '' "
+    "GROUP BY O.CODIGO_BACEN, UPPER(TRIM(O.ARQUIVO_REMESSA))) F ON (F.ID = R.ID) "
+    "WHERE NOT EXISTS (SELECT 1 FROM BOLETO_REMESSA_ARQUIVO A WHERE A.ID_REMESSA = R.ID)";
+
 // A valid yyyymmdd becomes its date; anything else (0, NULL, 20240231, ...)
 // is left NULL here and gets the fallback of the next step.
 constexpr std::string_view kFillJourneyStartFromInteger =
@@ -407,6 +428,15 @@ const std::vector<UpgradeStep> kSteps = {
                     "CREATE TABLE NOTA_LANCAMENTO_PENDENTE (ID INTEGER NOT NULL, ID_NOTA INTEGER NOT NULL, "
                     "CONSTRAINT PK_NOTA_LANCAMENTO_PENDENTE PRIMARY KEY (ID), "
                     "CONSTRAINT FK_NOTA_LANCAMENTO_PENDENTE_1 FOREIGN KEY (ID_NOTA) REFERENCES NOTA (ID))"}},
+    // every file a remittance was written into, a row each, so that a second file keeps the first one's
+    // name on record; a bank's name is given once, and is taken by a short write of its own
+    {.number = 49,
+     .statements = {"CREATE GENERATOR GEN_BOLETO_REMESSA_ARQUIVO", kCreateBoletoRemessaArquivo,
+                    // no foreign key: its check would wait for the remittance's row, which the generation
+                    // holds while the name is taken apart
+                    "CREATE INDEX IX_BOLETO_REMESSA_ARQUIVO_1 ON BOLETO_REMESSA_ARQUIVO (ID_REMESSA)",
+                    {kCopyRemittanceFiles, IndexThere("UNQ_BOLETO_REMESSA_ARQUIVO")},
+                    "CREATE UNIQUE INDEX UNQ_BOLETO_REMESSA_ARQUIVO ON BOLETO_REMESSA_ARQUIVO (CHAVE_ARQUIVO)"}},
 };
 
 }  // namespace

@@ -357,7 +357,7 @@ void TFormBase::BTNEXCLUSAOClick() {
     ClearFocusedControl();
     if (auto* id = Column("ID"); id && id->AsInteger() <= 0)
         throw std::runtime_error("NÃO é permitido Excluir este Registro !");
-    ConfirmAndDelete(QRY);
+    ConfirmAndDelete(QRY, [this] { HoldForDelete(); });
 }
 
 void TFormBase::BTNCANCELARClick() {

@@ -80,6 +80,9 @@ public:
     virtual void BTNINCLUSAOClick();
     virtual void BTNALTERACAOClick();
     virtual void BTNEXCLUSAOClick();
+    // Runs in the delete's transaction before the row goes: a descendant holds
+    // what the delete must not race and raises to stop it.
+    virtual void HoldForDelete() {}
     virtual void BTNCANCELARClick();
     virtual void BTNGRAVARClick();
     virtual void BTNGRAVARVARIOSClick();

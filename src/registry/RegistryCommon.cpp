@@ -88,15 +88,21 @@ void PostAndApply(db::Query& q, const std::function<void()>& withIt) {
     }
 }
 
-void ConfirmAndDelete(db::Query& q) {
+void ConfirmAndDelete(db::Query& q, const std::function<void()>& withIt) {
     if (!ui::Confirm("Confirma Exclusão do Cadastro ?")) return;
+    DeleteAndApply(q, withIt);
+}
+
+void DeleteAndApply(db::Query& q, const std::function<void()>& withIt) {
+    db::TransactionScope work(Dm().Trans);
+    if (withIt) withIt();
     try {
-        db::TransactionScope work(Dm().Trans);
         q.Delete();
         q.ApplyUpdates();
         work.Commit();
     } catch (const std::exception&) {
         q.CancelUpdates();
+        work.Rollback();
         ui::ShowError("ATENÇÃO: Não foi possível Excluir o Registro!");
     }
 }

@@ -79,7 +79,11 @@ void PostAndApply(db::Query& q, const std::function<void()>& withIt = {});
 // Asks "Confirma Exclusão do Cadastro ?" and deletes q's current row from the
 // database. A failed delete is undone (the row comes back) and reported with
 // "ATENÇÃO: Não foi possível Excluir o Registro!"; nothing is raised.
-void ConfirmAndDelete(db::Query& q);
+// `withIt`, when given, runs first in the delete's transaction (a row held, a
+// check made under that hold): what it raises stops the delete and is raised on.
+void ConfirmAndDelete(db::Query& q, const std::function<void()>& withIt = {});
+// The same delete, once the user has agreed to it.
+void DeleteAndApply(db::Query& q, const std::function<void()>& withIt = {});
 
 // Gives the control the focus and raises the message.
 [[noreturn]] void RefuseAt(QWidget* control, const std::string& message);

@@ -1,6 +1,9 @@
 #include "boleto/screens/BoletoRemessaEngine.h"
 
+#include <algorithm>
 #include <optional>
+#include <set>
+#include <tuple>
 
 #include <QString>
 #include <QSysInfo>
@@ -8,6 +11,7 @@
 #include <stdexcept>
 
 #include "app/DM.h"
+#include "boleto/Banco.h"
 #include "boleto/RemessaNome.h"
 #include "boleto/screens/CadastroBanco.h"
 #include "boleto/screens/Tables.h"
@@ -210,18 +214,67 @@ fs::path PdfBeside(const fs::path& file) {
     return file.parent_path() / (name + ".pdf");
 }
 
-// The file a remittance's row describes, and this station's folder's part of it.
-RemittanceFile Describe(const db::Dataset& row, const fs::path& basePath) {
+bool HasControlCharacter(std::string_view text) {
+    return std::ranges::any_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+}
+
+// A value read from the database, shown in a message on one line.
+std::string OnOneLine(std::string text) {
+    for (char& c : text)
+        if (HasControlCharacter(std::string_view(&c, 1))) c = '?';
+    return "\"" + text + "\"";
+}
+
+// A name the database gives that becomes a file or a folder here: a plain file name only, the whole
+// `joined` that `value` becomes part of.
+void RefuseUnlessPlain(const std::string& joined, const std::string& value, const std::string& what,
+                       const std::string& numero) {
+    if (!IsPlainFileName(joined))
+        throw std::runtime_error("A Remessa Nº " + numero + " tem no banco de dados " + what + " " + OnOneLine(value) +
+                                 ", que não forma um nome simples de arquivo: nenhum arquivo foi gravado.");
+}
+
+std::string Numero(const db::Dataset& remessa) { return Trim(Text(remessa, "NUMERO_REMESSA")); }
+
+// The remittance's bank's folder under the program's folder.
+fs::path BankFolder(const fs::path& basePath, const db::Dataset& remessa) {
+    const std::string bacen = Trim(Text(remessa, "CODIGO_BACEN"));
+    RefuseUnlessPlain("REMESSA_" + bacen, bacen, "o código de banco", Numero(remessa));
+    return basePath / ("REMESSA_" + bacen);
+}
+
+// The name the records are written under until the file's own is taken.
+constexpr const char* kUnnamed = "-";
+
+// What makes a file's name unique among its bank's.
+std::string FileKey(const std::string& bacen, const std::string& name) { return bacen + "/" + UpperCase(name); }
+
+// The last file a remittance was written into (its row read or held), and this station's folder's
+// part of it.
+RemittanceFile Describe(const db::Dataset& row, db::Query& files, const fs::path& basePath) {
     RemittanceFile f;
-    f.Numero = Trim(Text(row, "NUMERO_REMESSA"));
+    f.Numero = Numero(row);
     f.Generated = Trim(Text(row, "SITUACAO")) == "F";
-    f.Name = Trim(Text(row, "ARQUIVO_REMESSA"));
-    if (f.Name.empty()) return f;
-    f.Station = Trim(Text(row, "ESTACAO_REMESSA"));
-    f.WrittenAt = fs::path(Trim(Text(row, "CAMINHO_REMESSA")));
-    const std::string kept = row.FieldByName("CONTEUDO_REMESSA").AsString();
+    Reopen(files, {"SELECT FIRST 1 ID, ARQUIVO, ESTACAO, CAMINHO, CONTEUDO,",
+                   " CASE WHEN CONTEUDO_PDF IS NULL THEN 'N' ELSE 'S' END PDF_GUARDADO",
+                   "FROM BOLETO_REMESSA_ARQUIVO", "WHERE ID_REMESSA = :ID AND SITUACAO = 'G'", "ORDER BY ID DESC"},
+           {{"ID", row.FieldByName("ID").GetValue()}});
+    if (files.IsEmpty()) return f;
+    f.IdArquivo = files.FieldByName("ID").AsInteger();
+    f.Name = Trim(files.FieldByName("ARQUIVO").AsString());
+    RefuseUnlessPlain(f.Name, f.Name, "o nome de arquivo", f.Numero);
+    f.Station = Trim(files.FieldByName("ESTACAO").AsString());
+    const std::string caminho = Trim(files.FieldByName("CAMINHO").AsString());
+    // shown to the user only, never written to: a full path, on one line
+    if (HasControlCharacter(caminho))
+        throw std::runtime_error("A Remessa Nº " + f.Numero + " tem no banco de dados o caminho de arquivo " +
+                                 OnOneLine(caminho) + ", que não é um caminho: nenhum arquivo foi gravado.");
+    f.WrittenAt = fs::path(caminho);
+    const std::string kept = files.FieldByName("CONTEUDO").AsString();
     f.Kept = !kept.empty();
-    f.File = basePath / ("REMESSA_" + Trim(Text(row, "CODIGO_BACEN"))) / f.Name;
+    f.PdfKept = files.FieldByName("PDF_GUARDADO").AsString() == "S";
+    files.Close();
+    f.File = BankFolder(basePath, row) / f.Name;
     std::error_code ec;
     if (fs::exists(f.File, ec)) {
         f.Present = !f.Kept || ReadWholeFile(f.File, kReturnFileLimit) == kept;
@@ -232,7 +285,63 @@ RemittanceFile Describe(const db::Dataset& row, const fs::path& basePath) {
     return f;
 }
 
+// A generated remittance is written again only as `regenerate` says, and never over a file of its
+// name in this station's folder.
+void RefuseAnotherWrite(const RemittanceFile& had, Regenerate regenerate) {
+    if (!had.Generated) return;
+    const std::string where = had.Name.empty() ? std::string() : "\r\n" + WhereWritten(had);
+    if (regenerate == Regenerate::No)
+        throw std::runtime_error("A Remessa Nº " + had.Numero + " já foi gerada; nenhum outro arquivo foi gravado." + where);
+    if (regenerate == Regenerate::SameFile && had.Present)
+        throw std::runtime_error("O arquivo da Remessa Nº " + had.Numero + " está na pasta e não será substituído.\r\n" +
+                                 had.File.string());
+    if (regenerate == Regenerate::SameFile && had.Other)
+        throw std::runtime_error("Na pasta desta estação já há um arquivo " + had.File.string() +
+                                 " que não é o da Remessa Nº " + had.Numero + "; ele não será substituído." + where);
+}
+
+// The file's bytes and its PDF as its row keeps them (empty when not kept).
+std::pair<std::string, std::string> KeptBytes(db::Query& files, int idArquivo) {
+    Reopen(files, {"SELECT CONTEUDO, CONTEUDO_PDF FROM BOLETO_REMESSA_ARQUIVO", "WHERE ID = :ID"},
+           {{"ID", db::Value(int64_t(idArquivo))}});
+    std::pair<std::string, std::string> kept;
+    if (!files.IsEmpty())
+        kept = {files.FieldByName("CONTEUDO").AsString(), files.FieldByName("CONTEUDO_PDF").AsString()};
+    files.Close();
+    return kept;
+}
+
+// The file's row made what every station finds the file by: where it was written (`station`), its
+// bytes and, made of the same titles, its boletos (null: kept as the row has them).
+void RecordFile(db::Query& q, int idArquivo, const fs::path& file, bool station, const std::string* bytes,
+                const std::string* pdf) {
+    std::string set = "SITUACAO = 'G', ULTIMA_EDICAO = :AGORA";
+    registry::Params params = {{"AGORA", db::Value(FormatDateTime("yyyy-mm-dd hh:nn", DateTime::Now()))},
+                               {"ID", db::Value(int64_t(idArquivo))}};
+    if (station) {
+        std::error_code ec;
+        set += ", ESTACAO = :ESTACAO, CAMINHO = :CAMINHO";
+        params.emplace_back("ESTACAO", db::Value(ThisStation()));
+        params.emplace_back("CAMINHO", db::Value(fs::absolute(file, ec).string()));
+    }
+    if (bytes && pdf) {
+        set += ", CONTEUDO = :CONTEUDO, CONTEUDO_PDF = :PDF";
+        params.emplace_back("CONTEUDO", db::Value(*bytes));
+        params.emplace_back("PDF", db::Value(*pdf));
+    }
+    Execute(q, {"UPDATE BOLETO_REMESSA_ARQUIVO SET " + set, "WHERE ID = :ID"}, params);
+}
+
 }  // namespace
+
+std::vector<std::string> FileNamesOf(db::Query& q, int64_t idRemessa) {
+    Reopen(q, {"SELECT ARQUIVO FROM BOLETO_REMESSA_ARQUIVO", "WHERE ID_REMESSA = :ID AND SITUACAO = 'G'", "ORDER BY ID"},
+           {{"ID", db::Value(idRemessa)}});
+    std::vector<std::string> names;
+    for (q.First(); !q.Eof(); q.Next()) names.push_back(Trim(q.FieldByName("ARQUIVO").AsString()));
+    q.Close();
+    return names;
+}
 
 std::string WhereWritten(const RemittanceFile& f) {
     if (f.Name.empty()) return {};
@@ -240,56 +349,85 @@ std::string WhereWritten(const RemittanceFile& f) {
     return "Arquivo: " + f.WrittenAt.string() + " (estação " + f.Station + ")";
 }
 
-namespace {
-
-// A remittance generated already is written again only as asked, and never over a file in its place.
-void RefuseRegenerating(const RemittanceFile& had, const std::string& numero, Regenerate regenerate) {
-    if (!had.Generated) return;
-    const std::string where = had.Name.empty() ? std::string() : "\r\n" + WhereWritten(had);
-    if (regenerate == Regenerate::No)
-        throw std::runtime_error("A Remessa Nº " + numero + " já foi gerada; nenhum outro arquivo foi gravado." + where);
-    if (regenerate == Regenerate::SameFile && had.Present)
-        throw std::runtime_error("O arquivo da Remessa Nº " + numero + " está na pasta e não será substituído.\r\n" +
-                                 had.File.string());
-    if (regenerate == Regenerate::SameFile && had.Other)
-        throw std::runtime_error("Na pasta desta estação já há um arquivo " + had.File.string() +
-                                 " que não é o da Remessa Nº " + numero + "; ele não será substituído." + where);
-}
-
-// The names every station's remittances of this bank hold are taken, and so is a file here the
-// database does not know; the bank's rows are held so that no other station takes the same name
-// meanwhile.
-std::string FreeFileName(db::Query& aux, const std::string& bacen, const fs::path& folder, const std::string& cedente,
-                         DateTime today) {
-    Reopen(aux, {"SELECT ID FROM BANCO", "WHERE CODIGO_BACEN = :BACEN", "WITH LOCK"}, {{"BACEN", db::Value(bacen)}});
-    aux.Close();
-    return NextRemittanceFileName(
-        [&](const std::string& name) {
-            std::error_code ec;
-            if (fs::exists(folder / name, ec)) return true;
-            Reopen(aux, {"SELECT COUNT(*) CONTA FROM BOLETO_REMESSA",
-                         "WHERE CODIGO_BACEN = :BACEN AND UPPER(TRIM(ARQUIVO_REMESSA)) = :NOME"},
-                   {{"BACEN", db::Value(bacen)}, {"NOME", db::Value(UpperCase(name))}});
-            const bool held = aux.FieldByName("CONTA").AsInteger() > 0;
-            aux.Close();
-            return held;
-        },
-        cedente, today);
-}
-
-} // namespace
-
 RemittanceFile BoletoRemessaEngine::FileOf(int idRemessa) {
     db::Query row(dm_.CONEXAO, dm_.Trans, "QRYREMESSA", "BoletoRemessa");
-    row.AddFields(tables::BOLETO_REMESSA);
-    Reopen(row, {"SELECT * FROM BOLETO_REMESSA", "WHERE ID = :ID"}, {{"ID", db::Value(int64_t(idRemessa))}});
-    return row.IsEmpty() ? RemittanceFile{} : Describe(row, fs::path(dm_.BasePath));
+    Reopen(row, {"SELECT ID, NUMERO_REMESSA, SITUACAO, CODIGO_BACEN FROM BOLETO_REMESSA", "WHERE ID = :ID"},
+           {{"ID", db::Value(int64_t(idRemessa))}});
+    db::Query files(dm_.CONEXAO, dm_.Trans, "QRYARQUIVO", "BoletoRemessa");
+    return row.IsEmpty() ? RemittanceFile{} : Describe(row, files, fs::path(dm_.BasePath));
 }
 
 WrittenRemittance BoletoRemessaEngine::GenerateRemittance(int idRemessa, DateTime today, Regenerate regenerate) {
     // a station saving a title of the remittance holds its row a moment: this
     // one waits, and after that station's commit reads the remittance again
     return db::RetryingConflicts([&] { return GenerateOnce(idRemessa, today, regenerate); });
+}
+
+void BoletoRemessaEngine::LoadTitles(const db::Dataset& remessa, int idRemessa) {
+    db::Query titles(dm_.CONEXAO, dm_.Trans, "QRYTITULOS", "BoletoRemessa");
+    titles.AddFields(tables::BOLETO_TITULO);
+    Reopen(titles, {"SELECT * FROM BOLETO_TITULO", "WHERE ID_REMESSA = :IDREMESSA", "ORDER BY ID"},
+           {{"IDREMESSA", db::Value(int64_t(idRemessa))}});
+    if (titles.IsEmpty()) throw std::runtime_error("Selecione um Título/Boleto.");
+    Configure(remessa);
+    for (titles.First(); !titles.Eof(); titles.Next()) AddTitleFromRow(QkBoleto1, titles);
+    if (QkBoleto1.ListadeBoletos().empty()) throw std::runtime_error("Selecione um Título/Boleto.");
+    // a boleto its bank refuses is named before any file
+    for (const auto& t : QkBoleto1.ListadeBoletos()) QkBoleto1.Banco().Layout().MontarCodigoBarras(*t);
+}
+
+std::string BoletoRemessaEngine::RenderPdf() {
+    QkBoleto1.CheckRequiredData();
+    std::ostringstream pdf;
+    QkBoletoFCFortes1.GerarPDF(&pdf);
+    QkBoletoFCFortes1.MostrarPreview = true;
+    return pdf.str();
+}
+
+std::pair<int, std::string> BoletoRemessaEngine::TakeName(const db::Dataset& remessa, const fs::path& folder,
+                                                          const NameChoice& choose) {
+    const std::string bacen = Trim(Text(remessa, "CODIGO_BACEN"));
+    // committed at once, apart from the generation: another station taking a name of this bank waits
+    // for this write alone, and reads what the others' generations hold as last committed
+    db::Transaction own(dm_.CONEXAO);
+    own.Params = {"isc_tpb_read_committed", "isc_tpb_rec_version", "isc_tpb_wait",
+                  "isc_tpb_lock_timeout=" + std::to_string(dm_.LockTimeoutSeconds)};
+    db::Query q(dm_.CONEXAO, own, "QRYNOME", "BoletoRemessa");
+    // a name an interrupted generation of this remittance took gave no file its name (the file is
+    // named after the commit); this generation holds the remittance, so none of its is still running
+    Execute(q, {"DELETE FROM BOLETO_REMESSA_ARQUIVO", "WHERE ID_REMESSA = :ID AND SITUACAO = 'R'"},
+            {{"ID", remessa.FieldByName("ID").GetValue()}});
+    own.Commit();
+    std::set<std::string> lost;  // taken by another station since it was read free
+    auto taken = [&](const std::string& name) {
+        std::error_code ec;
+        if (lost.count(FileKey(bacen, name)) || fs::exists(folder / name, ec)) return true;
+        return registry::CountRows(q, {"SELECT COUNT(*) FROM BOLETO_REMESSA_ARQUIVO", "WHERE CHAVE_ARQUIVO = :CHAVE"},
+                                   {{"CHAVE", db::Value(FileKey(bacen, name))}}) > 0;
+    };
+    for (;;) {
+        const std::string name = choose(taken);
+        RefuseUnlessPlain(name, name, "o nome de arquivo", Numero(remessa));
+        const int id = dm_.NextId("BOLETO_REMESSA_ARQUIVO", 1);
+        try {
+            Execute(q,
+                    {"INSERT INTO BOLETO_REMESSA_ARQUIVO (ID, DATA_CADASTRO, ATIVO, ID_REMESSA, CODIGO_BACEN, "
+                     "SITUACAO, ARQUIVO, CHAVE_ARQUIVO)",
+                     "VALUES (:ID, :AGORA, 'S', :IDREMESSA, :BACEN, 'R', :ARQUIVO, :CHAVE)"},
+                    {{"ID", db::Value(int64_t(id))},
+                     {"AGORA", db::Value(FormatDateTime("yyyy-mm-dd hh:nn", DateTime::Now()))},
+                     {"IDREMESSA", remessa.FieldByName("ID").GetValue()},
+                     {"BACEN", db::Value(bacen)},
+                     {"ARQUIVO", db::Value(name)},
+                     {"CHAVE", db::Value(FileKey(bacen, name))}});
+        } catch (const db::DatabaseError& e) {
+            if (!db::IsDuplicateOfKey(e, "CHAVE_ARQUIVO")) throw;
+            lost.insert(FileKey(bacen, name));
+            continue;
+        }
+        own.Commit();
+        return {id, name};
+    }
 }
 
 WrittenRemittance BoletoRemessaEngine::GenerateOnce(int idRemessa, DateTime today, Regenerate regenerate) {
@@ -300,77 +438,79 @@ WrittenRemittance BoletoRemessaEngine::GenerateOnce(int idRemessa, DateTime toda
     Reopen(remessa, {"SELECT * FROM BOLETO_REMESSA", "WHERE ID = :ID", "WITH LOCK"},
            {{"ID", db::Value(int64_t(idRemessa))}});
     if (remessa.IsEmpty()) throw std::runtime_error("Selecione uma Remessa.");
-    const std::string numero = Trim(Text(remessa, "NUMERO_REMESSA"));
-    const std::string bacen = Trim(Text(remessa, "CODIGO_BACEN"));
-    const fs::path folder = fs::path(dm_.BasePath) / ("REMESSA_" + bacen);
-    const RemittanceFile had = Describe(remessa, fs::path(dm_.BasePath));
-    const std::string kept = had.Kept ? remessa.FieldByName("CONTEUDO_REMESSA").AsString() : std::string();
-    RefuseRegenerating(had, numero, regenerate);
-
-    db::Query titles(dm_.CONEXAO, dm_.Trans, "QRYTITULOS", "BoletoRemessa");
-    titles.AddFields(tables::BOLETO_TITULO);
-    Reopen(titles, {"SELECT * FROM BOLETO_TITULO", "WHERE ID_REMESSA = :IDREMESSA", "ORDER BY ID"},
-           {{"IDREMESSA", db::Value(int64_t(idRemessa))}});
-    if (titles.IsEmpty()) throw std::runtime_error("Selecione um Título/Boleto.");
+    const std::string numero = Numero(remessa);
+    const fs::path folder = BankFolder(fs::path(dm_.BasePath), remessa);
+    db::Query files(dm_.CONEXAO, dm_.Trans, "QRYARQUIVO", "BoletoRemessa");
+    const RemittanceFile had = Describe(remessa, files, fs::path(dm_.BasePath));
+    RefuseAnotherWrite(had, regenerate);
     const bool again = had.Generated && regenerate == Regenerate::SameFile && !had.Name.empty();
+    const BancoRow* layout = BancoRowOfCodigo(Text(remessa, "CODIGO_BACEN"));
+    if (!again && !(layout && layout->numeraArquivoPelaRemessa)) {
+        // the day's names begin with the beneficiary code the user typed, whatever its bank accepts
+        const std::string cedente = Text(remessa, "CEDENTE_CODIGO");
+        RefuseUnlessPlain(NextRemittanceFileName([](const std::string&) { return false; }, cedente, today),
+                          Trim(cedente), "o código de cedente", numero);
+    }
+    // written again, the file the bank may have received already and its boletos, not the titles as they are now
+    const auto [keptFile, keptPdf] = again ? KeptBytes(files, had.IdArquivo) : std::pair<std::string, std::string>();
+    if (keptFile.empty() || keptPdf.empty()) LoadTitles(remessa, idRemessa);
+    Step(RemittanceStep::TitlesRead);
+
+    fs::create_directories(folder);
+    QkBoleto1.DirArqRemessa = folder;
+    std::string bytes = keptFile;
+    std::string named;  // the name of a layout that names its files itself
+    if (bytes.empty()) {
+        // the records are the same whatever the file's name
+        QkBoleto1.NomeArqRemessa = kUnnamed;
+        std::ostringstream records;
+        const fs::path made = QkBoleto1.WriteRemittance(static_cast<int>(ParseInt(numero)), records);
+        if (made.empty()) throw std::runtime_error("Não foi possível gravar o arquivo de remessa.");
+        if (made.filename() != kUnnamed) named = made.filename().string();
+        bytes = records.str();
+    }
     WrittenRemittance w;
+    int idArquivo = had.IdArquivo;
     if (again) {
         w.Name = had.Name;
     } else {
-        w.Name = FreeFileName(QRYAUX, bacen, folder, Text(remessa, "CEDENTE_CODIGO"), today);
+        std::tie(idArquivo, w.Name) = TakeName(remessa, folder, [&](const auto& taken) {
+            if (named.empty()) return NextRemittanceFileName(taken, Text(remessa, "CEDENTE_CODIGO"), today);
+            if (taken(named))
+                throw std::runtime_error("O arquivo de remessa já existe e não será substituído:\r\n" +
+                                         (folder / named).string());
+            return named;
+        });
     }
-    fs::create_directories(folder);
-    QkBoleto1.DirArqRemessa = folder;
-    QkBoleto1.NomeArqRemessa = w.Name;
-    Configure(remessa);
-    for (titles.First(); !titles.Eof(); titles.Next()) AddTitleFromRow(QkBoleto1, titles);
-    if (QkBoleto1.ListadeBoletos().empty()) throw std::runtime_error("Selecione um Título/Boleto.");
-    // a boleto its bank refuses is named before any file
-    for (const auto& t : QkBoleto1.ListadeBoletos()) QkBoleto1.Banco().Layout().MontarCodigoBarras(*t);
-    Step(RemittanceStep::TitlesRead);
-
+    w.File = folder / w.Name;
     std::error_code ec;
-    std::string bytes;
-    if (again && had.Kept) {
-        // the bytes the bank may have received already, not the titles as they are now
-        bytes = kept;
-        w.File = folder / w.Name;
-    } else {
-        std::ostringstream records;
-        w.File = QkBoleto1.WriteRemittance(static_cast<int>(ParseInt(numero)), records);
-        if (w.File.empty()) throw std::runtime_error("Não foi possível gravar o arquivo de remessa.");
-        w.Name = w.File.filename().string();
-        bytes = records.str();
-    }
     if (fs::exists(w.File, ec))
         throw std::runtime_error("O arquivo de remessa já existe e não será substituído:\r\n" + w.File.string());
     ReplacingFile file(w.File);
     file.Write(bytes);
     file.Sync();
     Step(RemittanceStep::FileWritten);
+    w.Preview = keptPdf.empty();
+    const std::string pdfBytes = w.Preview ? RenderPdf() : keptPdf;
+    w.Pdf = PdfBeside(w.File);
+    ReplacingFile pdf(w.Pdf);
+    pdf.Write(pdfBytes);
+    pdf.Sync();
 
-    if (!(again && had.Kept)) {
-        // every station finds the file by these: where it was written, and its bytes
-        Execute(QRYAUX,
-                {"UPDATE BOLETO_REMESSA SET SITUACAO = 'F', ARQUIVO_REMESSA = :ARQUIVO, ESTACAO_REMESSA = :ESTACAO,",
-                 "CAMINHO_REMESSA = :CAMINHO, CONTEUDO_REMESSA = :CONTEUDO", "WHERE ID = :ID"},
-                {{"ARQUIVO", db::Value(w.Name)},
-                 {"ESTACAO", db::Value(ThisStation())},
-                 {"CAMINHO", db::Value(fs::absolute(w.File, ec).string())},
-                 {"CONTEUDO", db::Value(bytes)},
-                 {"ID", db::Value(int64_t(idRemessa))}});
-    }
+    Execute(QRYAUX, {"UPDATE BOLETO_REMESSA SET SITUACAO = 'F'", "WHERE ID = :ID"}, {{"ID", db::Value(int64_t(idRemessa))}});
+    RecordFile(QRYAUX, idArquivo, w.File, !again || had.Station.empty(), keptFile.empty() ? &bytes : nullptr,
+               keptFile.empty() ? &pdfBytes : nullptr);
     Step(RemittanceStep::Marked);
     work.Commit();
     Step(RemittanceStep::Committed);
     try {
         file.CommitNew();
+        pdf.Commit();
     } catch (const FileError& e) {
         throw std::runtime_error("A Remessa Nº " + numero + " foi marcada como gerada, mas o arquivo não foi gravado: " +
                                  e.what() + "\r\nUse \"Gerar Remessa\" para gravá-lo novamente.");
     }
     Step(RemittanceStep::Placed);
-    w.Pdf = PdfBeside(w.File);
     return w;
 }
 
@@ -379,37 +519,30 @@ WrittenRemittance BoletoRemessaEngine::RewritePdf(int idRemessa) {
     remessa.AddFields(tables::BOLETO_REMESSA);
     Reopen(remessa, {"SELECT * FROM BOLETO_REMESSA", "WHERE ID = :ID"}, {{"ID", db::Value(int64_t(idRemessa))}});
     if (remessa.IsEmpty()) throw std::runtime_error("Selecione uma Remessa.");
-    const RemittanceFile f = Describe(remessa, fs::path(dm_.BasePath));
+    db::Query files(dm_.CONEXAO, dm_.Trans, "QRYARQUIVO", "BoletoRemessa");
+    const RemittanceFile f = Describe(remessa, files, fs::path(dm_.BasePath));
     if (!f.Generated || f.Name.empty())
         throw std::runtime_error("A Remessa Nº " + f.Numero + " ainda não foi gerada: use \"Gerar Remessa\".");
-    db::Query titles(dm_.CONEXAO, dm_.Trans, "QRYTITULOS", "BoletoRemessa");
-    titles.AddFields(tables::BOLETO_TITULO);
-    Reopen(titles, {"SELECT * FROM BOLETO_TITULO", "WHERE ID_REMESSA = :IDREMESSA", "ORDER BY ID"},
-           {{"IDREMESSA", db::Value(int64_t(idRemessa))}});
-    Configure(remessa);
-    for (titles.First(); !titles.Eof(); titles.Next()) AddTitleFromRow(QkBoleto1, titles);
-    if (QkBoleto1.ListadeBoletos().empty()) throw std::runtime_error("Selecione um Título/Boleto.");
+    WrittenRemittance w{f.File, f.Pdf, f.Name, false};
+    std::string bytes = KeptBytes(files, f.IdArquivo).second;
+    if (bytes.empty()) {
+        // a file written before its boletos were kept with it: they are made of its titles as they are now
+        LoadTitles(remessa, idRemessa);
+        bytes = RenderPdf();
+        w.Preview = true;
+    }
     fs::create_directories(f.File.parent_path());
-    WrittenRemittance w{f.File, f.Pdf, f.Name};
-    WriteBoletosPdf(w);
+    ReplacingFile pdf(w.Pdf);
+    pdf.Write(bytes);
+    pdf.Commit();
     return w;
-}
-
-void BoletoRemessaEngine::WriteBoletosPdf(WrittenRemittance& written) {
-    QkBoletoFCFortes1.SetNomeArquivo(written.Pdf.string());
-    QkBoletoFCFortes1.MostrarPreview = true;
-    QkBoleto1.GerarPDF();
-    written.Pdf = QkBoletoFCFortes1.NomeArquivo();
-    QkBoletoFCFortes1.MostrarPreview = true;
 }
 
 WrittenRemittance BoletoRemessaEngine::WriteRemittance(const db::Dataset& remessa, DateTime today) {
     if (remessa.IsEmpty()) throw std::runtime_error("Selecione uma Remessa.");
     const bool generated = Trim(Text(remessa, "SITUACAO")) == "F";
-    WrittenRemittance w = GenerateRemittance(static_cast<int>(remessa.FieldByName("ID").AsInteger()), today,
-                                             generated ? Regenerate::NewFile : Regenerate::No);
-    WriteBoletosPdf(w);
-    return w;
+    return GenerateRemittance(static_cast<int>(remessa.FieldByName("ID").AsInteger()), today,
+                              generated ? Regenerate::NewFile : Regenerate::No);
 }
 
 void BoletoRemessaEngine::PreviewAll() {
@@ -473,13 +606,11 @@ std::vector<StaleRemittance> BoletoRemessaEngine::StaleCopies(int idBanco, int i
     std::string select = "SELECT R.*";
     for (const ColunaDaRemessa& c : kCopiasDoBanco) select += std::string(", B.") + c.banco + " B_" + c.banco;
     std::vector<std::string> lines = {select, "FROM BOLETO_REMESSA R", "JOIN BANCO B ON (B.ID = R.ID_BANCO)",
-                                      "WHERE R.ID_BANCO = :IDBANCO"};
+                                      "WHERE R.ID_BANCO = :IDBANCO", "AND R.SITUACAO = 'A'"};
     registry::Params params = {{"IDBANCO", db::Value(int64_t(idBanco))}};
     if (idRemessa > 0) {
         lines.push_back("AND R.ID = :IDREMESSA");
         params.emplace_back("IDREMESSA", db::Value(int64_t(idRemessa)));
-    } else {
-        lines.push_back("AND R.SITUACAO = 'A'");
     }
     lines.push_back("ORDER BY R.ID");
     Reopen(q, lines, params);
@@ -524,6 +655,17 @@ std::vector<StaleRemittance> BoletoRemessaEngine::StaleCopiesOfNote(const std::s
 
 void BoletoRemessaEngine::RenewFromBank(int idRemessa) {
     db::TransactionScope work(dm_.Trans);
+    // held until the commit: a generation waits for the renewal, or came first and keeps its titles
+    db::RetryingConflicts([&] {
+        Reopen(QRYAUX, {"SELECT SITUACAO, NUMERO_REMESSA FROM BOLETO_REMESSA", "WHERE ID = :ID", "WITH LOCK"},
+               {{"ID", db::Value(int64_t(idRemessa))}});
+    });
+    const bool generated = !QRYAUX.IsEmpty() && Trim(QRYAUX.FieldByName("SITUACAO").AsString()) == "F";
+    const std::string numero = QRYAUX.IsEmpty() ? std::string() : Trim(QRYAUX.FieldByName("NUMERO_REMESSA").AsString());
+    QRYAUX.Close();
+    if (generated)
+        throw std::runtime_error("A Remessa Nº " + numero +
+                                 " já foi gerada: os seus títulos ficam como o arquivo os levou ao banco.");
     std::string set;
     for (const ColunaDaRemessa& c : kCopiasDoBanco)
         set += std::string(set.empty() ? "" : ", ") + c.remessa + " = (SELECT B." + c.banco +

@@ -45,23 +45,31 @@ struct WrittenRemittance {
     std::filesystem::path File;
     std::filesystem::path Pdf;
     std::string Name;  // the file's name alone
+    // the boletos the file carries are the engine's, for its preview; false
+    // when the PDF was written as it was kept with the file
+    bool Preview = false;
 };
 
-// What a remittance's row says of its file, wherever it was written, and what
-// this station's folder holds of it.
+// What a remittance's row says of its last file, wherever it was written, and
+// what this station's folder holds of it.
 struct RemittanceFile {
     std::string Numero;
     bool Generated = false;          // SITUACAO 'F'
+    int IdArquivo = 0;               // its row in BOLETO_REMESSA_ARQUIVO; 0 before it was generated
     std::string Name;                // the file's name; empty before it was generated
     std::string Station;             // the station that wrote it; empty for a file written before it was kept
     std::filesystem::path WrittenAt; // its full path at that station
     bool Kept = false;               // its bytes are kept with the remittance
+    bool PdfKept = false;            // and its boletos' PDF as it was written with them
     std::filesystem::path File;      // this station's place for it: its bank's folder here
     bool Present = false;            // that file is here (with the kept bytes, when kept)
     bool Other = false;              // a file of that name is here, with other bytes
     std::filesystem::path Pdf;       // its boletos' PDF beside File
     bool PdfPresent = false;
 };
+
+// The names of the files the remittance was written into, the first one first.
+std::vector<std::string> FileNamesOf(db::Query& q, int64_t idRemessa);
 
 // Where a generated remittance's file is, for a message: "Arquivo: <path>
 // (estação <name>)", or its name alone when it was written before that was kept.
@@ -97,20 +105,22 @@ public:
     RemittanceFile FileOf(int idRemessa);
 
     // Generates the remittance: with its row held, the titles it has as it
-    // closes are written to its file (synced under a temporary name), the row
-    // is marked generated with the file's name and committed, and only then
-    // the file takes its name. The row keeps the file's bytes, its station
-    // and its full path. Killed before the commit, the remittance stays open
-    // and no file has its name; after it, it is generated and its file is
-    // whole or absent, which Regenerate::SameFile writes again, at any station.
-    // A new file takes the day's next name no remittance of its bank holds.
+    // closes are written to its file and their boletos to its PDF (both synced
+    // under temporary names), the row is marked generated and the file's row
+    // keeps its name, station, full path, bytes and PDF; committed, and only
+    // then both take their names. Killed before the commit, the remittance
+    // stays open and no file has its name; after it, it is generated and its
+    // file is whole or absent, which Regenerate::SameFile writes again, with its
+    // PDF, at any station, from what the file's row keeps and not from the
+    // titles as they are now. A new file takes the day's next name that no
+    // file of its bank holds, by a short write of its own. A name read from the
+    // database that is not a plain file name is refused and nothing is written.
     WrittenRemittance GenerateRemittance(int idRemessa, DateTime today, Regenerate regenerate);
-    // The PDF of the boletos the generation wrote, beside its file.
-    void WriteBoletosPdf(WrittenRemittance& written);
     // The PDF of a generated remittance's boletos again, beside its file in
-    // this station's folder; no remittance file is written.
+    // this station's folder, as it was written with the file; no remittance
+    // file is written.
     WrittenRemittance RewritePdf(int idRemessa);
-    // Both, the way the screen does them (a generated remittance gets a new file).
+    // The generation the way the screen does it (a generated remittance gets a new file).
     WrittenRemittance WriteRemittance(const db::Dataset& remessa, DateTime today);
 
     // Raised at each point of the generation (tests stop it there).
@@ -125,14 +135,15 @@ public:
     // folder; empty when the note has none.
     std::string GerarPDFBoletosNFe(const std::string& nfeChave);
 
-    // The bank's open remittances, or the one remittance given, whose copy
-    // of the bank's account or whose active titles' codes are no longer the
-    // bank's.
+    // The bank's open remittances, or the one remittance given while it is
+    // open, whose copy of the bank's account or whose active titles' codes are
+    // no longer the bank's. A generated remittance keeps what its file took.
     std::vector<StaleRemittance> StaleCopies(int idBanco, int idRemessa = 0);
     // The same for the remittance of a note's active boletos.
     std::vector<StaleRemittance> StaleCopiesOfNote(const std::string& nfeChave);
-    // The remittance's copy of the account and its active titles' codes
-    // become its bank's as it is now. Committed.
+    // The open remittance's copy of the account and its active titles' codes
+    // become its bank's as it is now. Committed; refused, with nothing
+    // changed, once the remittance was generated.
     void RenewFromBank(int idRemessa);
 
     // The bank's web address, empty when it has none.
@@ -149,6 +160,16 @@ private:
     void Configure(const db::Dataset& remessa);
     void Configure(const RemessaDados& dados);
     WrittenRemittance GenerateOnce(int idRemessa, DateTime today, Regenerate regenerate);
+    // The titles of the remittance into the component, checked as its bank writes them.
+    void LoadTitles(const db::Dataset& remessa, int idRemessa);
+    // The PDF of the boletos the component holds.
+    std::string RenderPdf();
+    // The day's next name of the bank's files, taken for the remittance by a
+    // transaction of its own and committed: its row and its name.
+    // `choose` is given what says a name is taken (by a file of the bank, or one in `folder`).
+    using NameChoice = std::function<std::string(const std::function<bool(const std::string&)>& taken)>;
+    std::pair<int, std::string> TakeName(const db::Dataset& remessa, const std::filesystem::path& folder,
+                                         const NameChoice& choose);
     void Step(RemittanceStep step) {
         if (OnStep) OnStep(step);
     }

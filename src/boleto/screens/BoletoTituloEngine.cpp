@@ -216,16 +216,25 @@ std::string BoletoTituloEngine::NumeroRemessa(int idRemessa) {
     return numero;
 }
 
-int BoletoTituloEngine::HoldRemittance(int idRemessa, bool newTitles) {
+int BoletoTituloEngine::HoldRemittance(int idRemessa, bool newTitles, bool existing) {
     for (;;) {
         // the row was another station's until its commit: read as it is now
         db::RetryingConflicts([&] {
-            Reopen(QRYAUX, {"SELECT SITUACAO, ID_BANCO FROM BOLETO_REMESSA", "WHERE ID = :ID", "WITH LOCK"},
+            Reopen(QRYAUX, {"SELECT SITUACAO, ID_BANCO, NUMERO_REMESSA FROM BOLETO_REMESSA", "WHERE ID = :ID", "WITH LOCK"},
                    {{"ID", Int(idRemessa)}});
         });
         const bool generated = !QRYAUX.IsEmpty() && TrimmedText(QRYAUX, "SITUACAO") == "F";
         const int bank = QRYAUX.IsEmpty() ? 0 : QRYAUX.FieldByName("ID_BANCO").AsInteger();
+        const std::string numero = QRYAUX.IsEmpty() ? std::string() : TrimmedText(QRYAUX, "NUMERO_REMESSA");
         QRYAUX.Close();
+        if (generated && existing && !agreed_.count(idRemessa)) {
+            const std::vector<std::string> files = FileNamesOf(QRYAUX, idRemessa);
+            std::string named = "Remessa Nº " + numero;
+            if (!files.empty()) named += (files.size() > 1 ? ", arquivos " : ", arquivo ") + Join(files, ", ");
+            throw RemittanceGenerated(idRemessa, "A Remessa já foi Gerada !\r\n\r\n" + named +
+                                                     ".\r\nO arquivo gerado não muda: o banco só recebe esta "
+                                                     "mudança num novo arquivo da remessa.");
+        }
         if (!generated || !newTitles) return idRemessa;
         dm_.RollbackRetaining();
         idRemessa = BoletoRemessaEngine(dm_).GetOpenRemessa(bank).Id;

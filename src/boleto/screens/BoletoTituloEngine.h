@@ -2,6 +2,7 @@
 // What the title screen does to a BOLETO_TITULO row, without a window: the
 // defaults of a new title, a title prepared from an account receivable, the
 // checks before a save and the key the save takes.
+#include <set>
 #include <stdexcept>
 #include <string>
 
@@ -21,6 +22,16 @@ public:
     TitleRefused(std::string column, const std::string& message)
         : std::runtime_error(message), Column(std::move(column)) {}
     std::string Column;
+};
+
+// A change to titles a generated remittance already has, which the user has not
+// agreed to: the question ("A Remessa já foi Gerada !") names the remittance and
+// its files. Raised before anything is written.
+class RemittanceGenerated : public std::runtime_error {
+public:
+    RemittanceGenerated(int idRemessa, const std::string& question)
+        : std::runtime_error(question), IdRemessa(idRemessa) {}
+    int IdRemessa;
 };
 
 // InserirTituloDaConta's arguments: the account receivable a title is made from.
@@ -62,7 +73,12 @@ public:
     // that its generation, at this station or another, waits for the save or
     // the save for it. New titles of a remittance generated meanwhile go to
     // its bank's open remittance, opened when it has none: the one returned.
-    int HoldRemittance(int idRemessa, bool newTitles);
+    // Titles it has (`existing`: altered or deleted by the save) are changed
+    // in a generated remittance only once the user agreed (AgreeToGenerated);
+    // before, RemittanceGenerated is raised, judged by the row as it is held.
+    int HoldRemittance(int idRemessa, bool newTitles, bool existing = false);
+    // The user agreed to change titles of the remittance once generated.
+    void AgreeToGenerated(int idRemessa) { agreed_.insert(idRemessa); }
 
     // True when the account already has a title, active or not.
     bool ContaTemBoleto(int idConta);
@@ -84,6 +100,7 @@ private:
     db::Query QRYAUX;
     std::string forecast_;
     std::string bacen_;  // the bank of the new title being prepared
+    std::set<int> agreed_;  // generated remittances whose titles the user agreed to change
 };
 
 }  // namespace qk::boleto

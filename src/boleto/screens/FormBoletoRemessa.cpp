@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <stdexcept>
@@ -51,6 +52,7 @@ void Declare(db::Dataset& q) {
     q.AddField("CALC_SITUACAO", FieldType::String, 20, false, FieldKind::Calculated);
     q.AddField("CALC_QTDE_TITULOS", FieldType::Integer, 0, false, FieldKind::Calculated);
     q.AddField("CALC_VALOR_TOTAL", FieldType::Money, 4, false, FieldKind::Calculated);
+    q.AddField("CALC_ARQUIVOS", FieldType::String, 1000, false, FieldKind::Calculated);
 }
 
 }  // namespace
@@ -82,6 +84,8 @@ TFormBoletoRemessa::TFormBoletoRemessa()
     DBGrid1->AddColumn("CALC_SITUACAO", "Situação", 90);
     DBGrid1->AddColumn("CALC_QTDE_TITULOS", "Qtde de Títulos", 100);
     DBGrid1->AddColumn("CALC_VALOR_TOTAL", "Valor Total R$", 110);
+    // every file the remittance was written into, the first one first
+    DBGrid1->AddColumn("CALC_ARQUIVOS", "Arquivos", 200);
 
     auto* cedente = new QGroupBox("Dados do Cedente", TabSheetMANUTENCAO);
     auto* cl = new QFormLayout(cedente);
@@ -212,6 +216,7 @@ void TFormBoletoRemessa::CalcFields(db::Dataset& ds) {
     ds.FieldByName("CALC_QTDE_TITULOS").SetAsInteger(QRYCALCULA.FieldByName("CONTA").AsInteger());
     ds.FieldByName("CALC_VALOR_TOTAL").SetAsCurrency(QRYCALCULA.FieldByName("SOMA").AsCurrency());
     QRYCALCULA.Close();
+    ds.FieldByName("CALC_ARQUIVOS").SetAsString(Join(FileNamesOf(QRYCALCULA, ds.FieldByName("ID").AsInteger()), ", "));
 }
 
 void TFormBoletoRemessa::UpdateButtons() {
@@ -242,6 +247,8 @@ void TFormBoletoRemessa::BTNALTERARBOLETOSClick() {
         return;
     {
         TFormBoletoTitulo titles(QRY.FieldByName("ID").AsInteger());
+        // the user has agreed to change the generated remittance's titles
+        if (qk::Trim(QRY.FieldByName("SITUACAO").AsString()) == "F") titles.Engine.AgreeToGenerated(QRY.FieldByName("ID").AsInteger());
         titles.ShowModal();
     }
     BTNBUSCA->click();
@@ -262,44 +269,12 @@ void TFormBoletoRemessa::BTNREMESSAClick() {
     const RemittanceFile state = Engine.FileOf(static_cast<int>(id.AsInt64()));
     Regenerate regenerate = Regenerate::No;
     if (state.Generated || qk::Trim(QRY.FieldByName("SITUACAO").AsString()) == "F") {
-        // the file is judged by what the database keeps of it, not by this station's folder alone
-        const std::string generated = "A Remessa Nº " + state.Numero + " já foi gerada.\r\n" + WhereWritten(state);
-        if (state.Other)
-            throw std::runtime_error(generated + "\r\n\r\nNa pasta desta estação, o arquivo\r\n" + state.File.string() +
-                                     "\r\nnão é o dessa remessa: ele não será substituído e nenhum outro arquivo "
-                                     "foi gravado.");
-        if (!state.Name.empty() && !state.Present) {
-            if (!ui::Confirm(generated + "\r\n\r\nEle não está na pasta desta estação:\r\n" +
-                             state.File.parent_path().string() +
-                             (state.Kept ? "\r\n\r\nDeseja gravar nela o mesmo arquivo, com o mesmo nome e o mesmo "
-                                           "conteúdo?"
-                                         : "\r\n\r\nDeseja gravá-lo nela novamente, com o mesmo nome, número e "
-                                           "títulos? Se ele já foi enviado de outra estação, o banco recebe os mesmos "
-                                           "títulos duas vezes.")))
-                return;
-            regenerate = Regenerate::SameFile;
-        } else {
-            if (state.Present && !state.PdfPresent &&
-                ui::Confirm(generated + "\r\n\r\nO PDF dos boletos não está na pasta:\r\n" + state.Pdf.string() +
-                            "\r\n\r\nDeseja gravar o PDF dos boletos novamente? Nenhum outro arquivo de remessa "
-                            "será gravado.")) {
-                if (!AgreeOnBankData("o boleto")) return;
-                const WrittenRemittance pdf = Engine.RewritePdf(static_cast<int>(id.AsInt64()));
-                ui::ShowMessage("PDF dos boletos gravado: " + pdf.Pdf.string() +
-                                "\r\n\r\nA seguir, a visualização dos boletos para impressão.");
-                Engine.PreviewAll();
-                return;
-            }
-            const std::string second =
-                state.Name.empty() ? std::string()
-                                   : "\r\n\r\nArquivo já gravado: " + state.File.string() +
-                                         "\r\nSerá gravado outro arquivo com o mesmo número de remessa; enviados os "
-                                         "dois, o banco recebe os mesmos títulos duas vezes.";
-            if (!Funcoes::ConfirmContinue("A Remessa já foi Gerada !" + second)) return;
-            regenerate = Regenerate::NewFile;
-        }
+        // what was generated keeps its titles: its file and PDF are written again as they were, or a
+        // second file is written from them as they are; the bank's current data are not offered
+        if (!AgreeOnAnotherWrite(state, regenerate)) return;
+    } else if (!AgreeOnBankData("o arquivo")) {
+        return;
     }
-    if (!AgreeOnBankData("o arquivo")) return;
     WrittenRemittance written;
     try {
         written = Engine.GenerateRemittance(static_cast<int>(id.AsInt64()), DateTime::Today(), regenerate);
@@ -309,14 +284,58 @@ void TFormBoletoRemessa::BTNREMESSAClick() {
         throw;
     }
     ShowRemittance(id);
-    // the preview of every boleto follows: the user is told of it and of the PDF beside the file
+    // the boletos follow: the user is told of them and of the PDF beside the file
     ui::ShowMessage("Arquivo de Remessa gerado com Sucesso!\r\n\r\nNúmero: " + QRY.FieldByName("NUMERO_REMESSA").AsString() +
                     "\r\n" + "\r\n" + "Arquivo: " + written.File.string() + "\r\n\r\nPDF dos boletos: " +
                     written.Pdf.string() + "\r\n\r\nA seguir, a visualização dos boletos para impressão.");
-    Engine.WriteBoletosPdf(written);
-    Engine.PreviewAll();
+    ShowBoletos(written);
     if (const std::string site = Engine.BankSite(QRY.FieldByName("ID_BANCO").AsInteger()); !site.empty())
         ui::BrowserPort->OpenUrl(site);
+}
+
+bool TFormBoletoRemessa::AgreeOnAnotherWrite(const RemittanceFile& state, Regenerate& regenerate) {
+    // the file is judged by what the database keeps of it, not by this station's folder alone
+    const std::string generated = "A Remessa Nº " + state.Numero + " já foi gerada.\r\n" + WhereWritten(state);
+    if (state.Other)
+        throw std::runtime_error(generated + "\r\n\r\nNa pasta desta estação, o arquivo\r\n" + state.File.string() +
+                                 "\r\nnão é o dessa remessa: ele não será substituído e nenhum outro arquivo "
+                                 "foi gravado.");
+    if (!state.Name.empty() && !state.Present) {
+        regenerate = Regenerate::SameFile;
+        return ui::Confirm(generated + "\r\n\r\nEle não está na pasta desta estação:\r\n" +
+                           state.File.parent_path().string() +
+                           (state.Kept ? "\r\n\r\nDeseja gravar nela o mesmo arquivo, com o mesmo nome e o mesmo "
+                                         "conteúdo?"
+                                       : "\r\n\r\nDeseja gravá-lo nela novamente, com o mesmo nome, número e "
+                                         "títulos? Se ele já foi enviado de outra estação, o banco recebe os mesmos "
+                                         "títulos duas vezes."));
+    }
+    if (state.Present && !state.PdfPresent &&
+        ui::Confirm(generated + "\r\n\r\nO PDF dos boletos não está na pasta:\r\n" + state.Pdf.string() +
+                    "\r\n\r\nDeseja gravar o PDF dos boletos novamente? Nenhum outro arquivo de remessa "
+                    "será gravado.")) {
+        const WrittenRemittance pdf = Engine.RewritePdf(static_cast<int>(QRY.FieldByName("ID").AsInteger()));
+        ui::ShowMessage("PDF dos boletos gravado: " + pdf.Pdf.string() +
+                        "\r\n\r\nA seguir, a visualização dos boletos para impressão.");
+        ShowBoletos(pdf);
+        return false;
+    }
+    const std::string second = state.Name.empty()
+                                   ? std::string()
+                                   : "\r\n\r\nArquivo já gravado: " + state.File.string() +
+                                         "\r\nSerá gravado outro arquivo com o mesmo número de remessa; enviados os "
+                                         "dois, o banco recebe os mesmos títulos duas vezes.";
+    regenerate = Regenerate::NewFile;
+    return Funcoes::ConfirmContinue("A Remessa já foi Gerada !" + second);
+}
+
+void TFormBoletoRemessa::ShowBoletos(const WrittenRemittance& written) {
+    if (written.Preview) {
+        Engine.PreviewAll();
+        return;
+    }
+    // the PDF as it was written with the file, not the titles as they are now
+    ui::BrowserPort->OpenUrl(QUrl::fromLocalFile(QString::fromStdString(written.Pdf.string())).toString().toStdString());
 }
 
 void TFormBoletoRemessa::ShowRemittance(const db::Value& id) {

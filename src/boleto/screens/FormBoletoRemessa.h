@@ -65,6 +65,11 @@ private:
     // False when the user stops before `what` ("o arquivo", "o boleto") is
     // written with data the bank no longer has.
     bool AgreeOnBankData(const std::string& what);
+    // "Gerar Remessa" of a generated remittance: true with how to write it once
+    // the user agrees; false when stopped, or when only its PDF was written.
+    bool AgreeOnAnotherWrite(const RemittanceFile& state, Regenerate& regenerate);
+    // The boletos written, for printing: the engine's preview, or the PDF kept with the file.
+    void ShowBoletos(const WrittenRemittance& written);
     void CalcFields(db::Dataset& ds);
 };
 

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "app/Funcoes.h"
 #include "boleto/screens/Tables.h"
 #include "platform/text/Format.h"
 #include "platform/ui/DBDateEdit.h"
@@ -145,13 +146,29 @@ void TFormBoletoTitulo::ValidateRecord() {
     Engine.TakeKey(QRY);
 }
 
+void TFormBoletoTitulo::AskedWhenGenerated(const std::function<void()>& work) {
+    for (;;) {
+        try {
+            work();
+            return;
+        } catch (const RemittanceGenerated& e) {
+            // asked with nothing held; the work is done again under its hold
+            if (!Funcoes::ConfirmContinue(e.what())) return;
+            Engine.AgreeToGenerated(e.IdRemessa);
+        }
+    }
+}
+
 void TFormBoletoTitulo::SaveHeld(const std::function<void()>& save) {
     QRY.CheckBrowseMode();
-    bool pending = false;
-    for (QRY.First(); !QRY.Eof(); QRY.Next()) pending = pending || QRY.RowStatus() == db::UpdateStatus::Inserted;
+    bool pending = false, changed = false;
+    for (QRY.First(); !QRY.Eof(); QRY.Next()) {
+        pending = pending || QRY.RowStatus() == db::UpdateStatus::Inserted;
+        changed = changed || QRY.RowStatus() == db::UpdateStatus::Modified;
+    }
     const int was = FIdRemessa;
     db::TransactionScope work(registry::Dm().Trans);
-    FIdRemessa = Engine.HoldRemittance(was, pending);
+    FIdRemessa = Engine.HoldRemittance(was, pending, changed);
     if (FIdRemessa != was) {
         for (QRY.First(); !QRY.Eof(); QRY.Next()) {
             if (QRY.RowStatus() != db::UpdateStatus::Inserted || QRY.FieldByName("ID_REMESSA").AsInteger() != was) continue;
@@ -169,11 +186,15 @@ void TFormBoletoTitulo::SaveHeld(const std::function<void()>& save) {
 
 void TFormBoletoTitulo::BTNGRAVARClick() {
     if (!QRY.IsEditing()) return TFormBase::BTNGRAVARClick();
+    AskedWhenGenerated([this] { SaveOne(); });
+}
+
+void TFormBoletoTitulo::SaveOne() {
     // a title made from an account names its remittance itself
     const bool inserting = QRY.State() == db::DatasetState::Insert;
     const int was = QRY.FieldByName("ID_REMESSA").AsInteger();
     db::TransactionScope work(registry::Dm().Trans);
-    const int held = Engine.HoldRemittance(was, inserting);
+    const int held = Engine.HoldRemittance(was, inserting, !inserting);
     if (held != was) {
         QRY.FieldByName("ID_REMESSA").SetAsInteger(held);
         if (FIdRemessa == was) FIdRemessa = held;
@@ -186,8 +207,21 @@ void TFormBoletoTitulo::BTNGRAVARClick() {
 }
 
 void TFormBoletoTitulo::BTNGRAVARVARIOSClick() {
-    SaveHeld([this] { TFormBase::BTNGRAVARVARIOSClick(); });
+    AskedWhenGenerated([this] { SaveHeld([this] { TFormBase::BTNGRAVARVARIOSClick(); }); });
 }
+
+void TFormBoletoTitulo::BTNEXCLUSAOClick() {
+    try {
+        TFormBase::BTNEXCLUSAOClick();
+    } catch (const RemittanceGenerated& e) {
+        // the deletion was confirmed; what is asked now is the generated remittance's question
+        if (!Funcoes::ConfirmContinue(e.what())) return;
+        Engine.AgreeToGenerated(e.IdRemessa);
+        registry::DeleteAndApply(QRY, [this] { HoldForDelete(); });
+    }
+}
+
+void TFormBoletoTitulo::HoldForDelete() { Engine.HoldRemittance(QRY.FieldByName("ID_REMESSA").AsInteger(), false, true); }
 
 void TFormBoletoTitulo::BTNBUSCAPESSOA1Click() {
     if (!QRY.IsEditing()) return;

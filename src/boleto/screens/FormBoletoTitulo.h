@@ -23,6 +23,7 @@ public:
     void ValidateRecord() override;
     void BTNGRAVARClick() override;
     void BTNGRAVARVARIOSClick() override;
+    void BTNEXCLUSAOClick() override;
     void BTNBUSCAPESSOA1Click();
 
     bool ContaTemBoleto(int idConta);
@@ -39,10 +40,18 @@ public:
 protected:
     void FormShow() override;
 
+    // The title's remittance held for its deletion; a generated one's only as the user agreed.
+    void HoldForDelete() override;
+
 private:
     // The save, with the remittance held until it commits; new titles of a
     // remittance generated meanwhile are saved in the bank's open one.
     void SaveHeld(const std::function<void()>& save);
+    // The save of the row being edited, held the same way.
+    void SaveOne();
+    // Does `work`; met with a generated remittance's titles, asks its question
+    // and, agreed, does it again.
+    void AskedWhenGenerated(const std::function<void()>& work);
 
     int FIdRemessa;
 };

@@ -34,18 +34,41 @@ inline constexpr ColumnDecl kBoletoRemessaColumns[] = {
     {"CEDENTE_AGENCIA_DIGITO", FieldType::String, 5},
     {"CEDENTE_CONTA_NUMERO", FieldType::String, 20},
     {"CEDENTE_CONTA_DIGITO", FieldType::String, 20},
-    // the name of the file the remittance was generated into, in its bank's folder
+    // the last file of the remittance as it was kept before each file had a row of its own in
+    // BOLETO_REMESSA_ARQUIVO, where the upgrade copied it; no longer read nor written
     {"ARQUIVO_REMESSA", FieldType::String, 255},
-    // the station that wrote it, its full path there and its bytes: every station names it and
-    // can write the same file again
     {"ESTACAO_REMESSA", FieldType::String, 100},
     {"CAMINHO_REMESSA", FieldType::String, 1000},
     {"CONTEUDO_REMESSA", FieldType::Blob},
 };
 inline constexpr db::TableDecl BOLETO_REMESSA{"BOLETO_REMESSA", kBoletoRemessaColumns};
-// What the remittance's generation alone reads and writes: the screen's list
-// neither fetches the bytes nor saves these back from a row it read earlier.
-inline constexpr std::string_view kRemessaFileColumns[] = {"ESTACAO_REMESSA", "CAMINHO_REMESSA", "CONTEUDO_REMESSA"};
+// The columns of the old file record: the screen's list neither fetches nor
+// saves them back.
+inline constexpr std::string_view kRemessaFileColumns[] = {"ARQUIVO_REMESSA", "ESTACAO_REMESSA", "CAMINHO_REMESSA",
+                                                         "CONTEUDO_REMESSA"};
+
+// Every file a remittance was written into, a row each, and the names taken for
+// one still being written: no name is given twice for a bank (CHAVE_ARQUIVO,
+// the bank's number, "/" and the name in capitals, is unique).
+inline constexpr ColumnDecl kBoletoRemessaArquivoColumns[] = {
+    {"ID", FieldType::Integer},
+    {"DATA_CADASTRO", FieldType::String, 20},
+    {"ULTIMA_EDICAO", FieldType::String, 20},
+    {"ATIVO", FieldType::FixedChar, 1},
+    {"ID_REMESSA", FieldType::Integer},
+    {"CODIGO_BACEN", FieldType::FixedChar, 3},
+    // 'R' the name is taken and no file has it yet, 'G' the file was written
+    {"SITUACAO", FieldType::FixedChar, 1},
+    {"ARQUIVO", FieldType::String, 255},
+    {"CHAVE_ARQUIVO", FieldType::String, 300},
+    // the station that wrote it and its full path there, for the others to name it
+    {"ESTACAO", FieldType::String, 100},
+    {"CAMINHO", FieldType::String, 1000},
+    // its bytes and its boletos' PDF as they were written, for any station to write again
+    {"CONTEUDO", FieldType::Blob},
+    {"CONTEUDO_PDF", FieldType::Blob},
+};
+inline constexpr db::TableDecl BOLETO_REMESSA_ARQUIVO{"BOLETO_REMESSA_ARQUIVO", kBoletoRemessaArquivoColumns};
 
 inline constexpr ColumnDecl kBoletoTituloColumns[] = {
     {"ID", FieldType::Integer},
@@ -101,6 +124,6 @@ inline constexpr ColumnDecl kBoletoTituloColumns[] = {
 };
 inline constexpr db::TableDecl BOLETO_TITULO{"BOLETO_TITULO", kBoletoTituloColumns};
 
-inline constexpr db::TableDecl kAllTables[] = {BOLETO_REMESSA, BOLETO_TITULO};
+inline constexpr db::TableDecl kAllTables[] = {BOLETO_REMESSA, BOLETO_TITULO, BOLETO_REMESSA_ARQUIVO};
 
 }  // namespace qk::boleto::tables

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -21,6 +22,8 @@
 #include "boleto/screens/FormBoletoTitulo.h"
 #include "boleto/screens/Tables.h"
 #include "platform/text/Format.h"
+#include "platform/text/Port.h"
+#include "platform/ui/Browser.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/LabelOf.h"
@@ -54,8 +57,16 @@ std::vector<std::string> Lines(const fs::path& file) {
 
 // The company with its address, bank 1 (Mercantil, remittance 7 the last one)
 // with its boleto terms, and customer 2 in Porto Alegre.
+// The pages and files the program opens with the desktop's handler.
+struct OpenedPages final : ui::Browser {
+    std::vector<std::string> urls;
+    void OpenUrl(const std::string& url) override { urls.push_back(url); }
+};
+
 struct BoletoScreens : test::MasterDataFixture {
     test::PreviewTaker previews;
+    OpenedPages opened;
+    ScopedPort<ui::Browser> browserPort{ui::BrowserPort, &opened};
     DateTime today = DateTime::Today();
 
     void SetUp() override {
@@ -114,6 +125,12 @@ struct BoletoScreens : test::MasterDataFixture {
     }
 
     std::string Committed(const std::string& sql) { return test::CommittedScalar(dm->CONEXAO, sql); }
+
+    // The files of the remittance on record, the first one first ("-" for none).
+    std::string FilesOnRecord(int remessa) {
+        return Committed("SELECT COALESCE(LIST(ARQUIVO, ', '), '-') FROM (SELECT ARQUIVO FROM BOLETO_REMESSA_ARQUIVO "
+                         "WHERE SITUACAO = 'G' AND ID_REMESSA = " + std::to_string(remessa) + " ORDER BY ID)");
+    }
 
     // The rows of a statement with the table's columns, as the screens read them.
     std::unique_ptr<db::Query> Rows(const std::string& sql, const db::TableDecl& table) {
@@ -452,6 +469,8 @@ TEST_F(BoletoScreens, TheRemittanceScreenOpensWritesAndClosesARemittance) {
     EXPECT_TRUE(fs::exists(folder / (Base() + ".RM1")));
     EXPECT_TRUE(fs::exists(folder / (Base() + "_RM1.pdf")));
     EXPECT_EQ(test::ReadFile(file), first);
+    EXPECT_EQ(cell("Arquivos"), Base() + ".CRM, " + Base() + ".RM1") << "each file the remittance was written into";
+    EXPECT_EQ(FilesOnRecord(id), Base() + ".CRM, " + Base() + ".RM1");
 
     // one title's boleto
     previews.shown.clear();
@@ -503,6 +522,7 @@ TEST_F(BoletoScreens, ARemittanceWhoseBankChangedIsWrittenOnlyAsTheUserChooses) 
     f.BTNINCLUSAOClick();
     const int id = f.QRY.FieldByName("ID").AsInteger();
     Title(1, id, "100");
+    Title(2, id, "50");
     Exec("UPDATE BANCO SET CONTA_NUMERO = '54321', CONTA_DIGITO = '9'");
     f.BTNBUSCAClick();
     ASSERT_TRUE(f.QRY.Locate("ID", {db::Value(int64_t(id))}));
@@ -510,6 +530,7 @@ TEST_F(BoletoScreens, ARemittanceWhoseBankChangedIsWrittenOnlyAsTheUserChooses) 
     const std::string stale = "O cadastro do banco mudou depois que esta remessa foi criada:\r\nRemessa Nº 8:\r\n"
                               "  conta 12345 (no banco: 54321)\r\n  dígito da conta 6 (no banco: 9)\r\n\r\n"
                               "Deseja gerar o arquivo com os dados atuais do banco?";
+    auto account = [&] { return f.Engine.QkBoleto1.Cedente().Conta() + "-" + f.Engine.QkBoleto1.Cedente().ContaDigito; };
 
     dialogs.answers = {ui::MsgButton::No, ui::MsgButton::No};
     f.BTNREMESSAClick();
@@ -517,47 +538,52 @@ TEST_F(BoletoScreens, ARemittanceWhoseBankChangedIsWrittenOnlyAsTheUserChooses) 
     ASSERT_GE(dialogs.Texts().size(), 2u);
     EXPECT_EQ(dialogs.Texts()[dialogs.Texts().size() - 2], stale);
 
-    // one boleto's preview asks the same; stopped, nothing is shown
+    // one boleto's preview asks the same; stopped, nothing is shown; agreed, with the remittance's own data
     dialogs.answers = {ui::MsgButton::No, ui::MsgButton::No};
     f.BTNIMPRIMIRBOLETOClick();
     EXPECT_TRUE(previews.shown.empty());
     EXPECT_NE(dialogs.Texts()[dialogs.Texts().size() - 2].find("Deseja gerar o boleto com os dados atuais do banco?"),
               std::string::npos);
-
     dialogs.answers = {ui::MsgButton::No, ui::MsgButton::Yes};
-    f.BTNREMESSAClick();
-    // the beneficiary the file and its boletos were written for
-    auto account = [&] { return f.Engine.QkBoleto1.Cedente().Conta() + "-" + f.Engine.QkBoleto1.Cedente().ContaDigito; };
-    EXPECT_TRUE(fs::exists(folder / (Base() + ".CRM")));
+    f.BTNIMPRIMIRBOLETOClick();
+    EXPECT_EQ(previews.shown.size(), 1u);
     EXPECT_EQ(account(), "0000012345-6") << "the remittance's own account, as agreed";
 
     // asked for the bank's data: the remittance takes them and the file carries them
-    dialogs.answers = {ui::MsgButton::Yes, ui::MsgButton::Yes};
+    dialogs.answers = {ui::MsgButton::Yes};
     f.BTNREMESSAClick();
-    EXPECT_TRUE(fs::exists(folder / (Base() + ".RM1")));
+    ASSERT_TRUE(fs::exists(folder / (Base() + ".CRM")));
     EXPECT_EQ(account(), "0000054321-9");
     EXPECT_EQ(Committed("SELECT CEDENTE_CONTA_NUMERO || '-' || CEDENTE_CONTA_DIGITO FROM BOLETO_REMESSA WHERE ID = " +
                         std::to_string(id)),
               "54321-9");
     EXPECT_EQ(f.QRY.FieldByName("CEDENTE_CONTA_NUMERO").AsString(), "54321") << "the screen shows what was written";
-    const size_t asked = dialogs.Texts().size();
-    dialogs.answers = {ui::MsgButton::Yes};
-    f.BTNREMESSAClick();
-    EXPECT_EQ(dialogs.Texts().size(), asked + 2) << "the bank's own data: only \"já foi Gerada\" and the result";
 
-    // the bank corrected again: the boleto chosen is the one previewed with the bank's data
-    Title(2, id, "50");
-    Exec("UPDATE BANCO SET CONTA_NUMERO = '67890'");
+    // the bank corrected again after the file: the generated remittance keeps what its file took, in a
+    // second file and in a boleto's preview, and is not offered the bank's data
+    Exec("UPDATE BANCO SET CONTA_NUMERO = '67890', CODIGO_CARTEIRA = '10'");
     f.BTNBUSCAClick();
     ASSERT_TRUE(f.QRY.Locate("ID", {db::Value(int64_t(id))}));
+    size_t asked = dialogs.Texts().size();
+    dialogs.answers = {ui::MsgButton::Yes};
+    f.BTNREMESSAClick();
+    EXPECT_EQ(dialogs.Texts().size(), asked + 2) << "only \"já foi Gerada\" and the result";
+    EXPECT_TRUE(fs::exists(folder / (Base() + ".RM1")));
+    EXPECT_EQ(account(), "0000054321-9");
     ASSERT_TRUE(f.QRYTITULOS.Locate("ID", {db::Value(int64_t(2))}));
     previews.shown.clear();
-    dialogs.answers = {ui::MsgButton::Yes};
+    asked = dialogs.Texts().size();
     f.BTNIMPRIMIRBOLETOClick();
+    EXPECT_EQ(dialogs.Texts().size(), asked);
     ASSERT_EQ(previews.shown.size(), 1u);
     ASSERT_EQ(f.Engine.QkBoleto1.ListadeBoletos().size(), 1u);
     EXPECT_EQ(f.Engine.QkBoleto1.ListadeBoletos()[0]->NumeroDocumento, "2");
-    EXPECT_EQ(account(), "0000067890-9");
+    EXPECT_EQ(account(), "0000054321-9");
+    EXPECT_EQ(Failure([&] { f.Engine.RenewFromBank(id); }),
+              "A Remessa Nº 8 já foi gerada: os seus títulos ficam como o arquivo os levou ao banco.");
+    EXPECT_EQ(Committed("SELECT LIST(DISTINCT CARTEIRA) || ' ' || MIN(R.CEDENTE_CONTA_NUMERO) FROM BOLETO_TITULO T "
+                        "JOIN BOLETO_REMESSA R ON (R.ID = T.ID_REMESSA)"),
+              "9 54321");
 }
 
 // A title from an account whose document number the user changes to the
@@ -1024,7 +1050,8 @@ struct OnAThread {
 // "Gerar Remessa" stopped at each point of its step: before the commit the
 // remittance stays open and its folder holds nothing; after it, it is generated
 // and its file is whole, or absent and written again with the same bytes under
-// the same name, and a plain second generation is refused.
+// the same name, its boletos' PDF beside it as it was written with the file,
+// and a plain second generation is refused.
 TEST_F(BoletoScreens, AGenerationStoppedAtEachPointLeavesTheRemittanceAndItsFolderAgreeing) {
     using boleto::Regenerate;
     using boleto::RemittanceStep;
@@ -1036,10 +1063,11 @@ TEST_F(BoletoScreens, AGenerationStoppedAtEachPointLeavesTheRemittanceAndItsFold
                  {RemittanceStep::Marked, "A", false},     {RemittanceStep::Committed, "F", false},
                  {RemittanceStep::Placed, "F", true}};
     const fs::path folder = dir / "REMESSA_389";
-    const std::string name = Base() + ".CRM";
+    const std::string name = Base() + ".CRM", pdf = Base() + "_CRM.pdf";
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.at));
         Exec("DELETE FROM BOLETO_TITULO");
+        Exec("DELETE FROM BOLETO_REMESSA_ARQUIVO");
         Exec("DELETE FROM BOLETO_REMESSA");
         fs::remove_all(folder);
         BoletoRemessaEngine engine(*dm);
@@ -1061,18 +1089,24 @@ TEST_F(BoletoScreens, AGenerationStoppedAtEachPointLeavesTheRemittanceAndItsFold
         const auto files = Folder(folder);
         if (std::string(c.situacao) == "A") {
             EXPECT_TRUE(files.empty()) << "no file beside an open remittance";
-            EXPECT_EQ(Committed("SELECT COALESCE(ARQUIVO_REMESSA, '-')" + where), "-");
+            EXPECT_EQ(FilesOnRecord(id), "-");
             EXPECT_EQ(Failure([&] { engine.GenerateRemittance(id, today, Regenerate::No); }), "");
-            EXPECT_EQ(Folder(folder).size(), 1u);
-            EXPECT_EQ(Committed("SELECT SITUACAO || ' ' || ARQUIVO_REMESSA" + where), "F " + name);
+            EXPECT_EQ(Folder(folder).size(), 2u) << "the file and its PDF";
+            EXPECT_EQ(Committed("SELECT SITUACAO" + where) + " " + FilesOnRecord(id), "F " + name)
+                << "the name an interrupted generation took is its own again";
             continue;
         }
-        EXPECT_EQ(Committed("SELECT ARQUIVO_REMESSA" + where), name);
+        EXPECT_EQ(FilesOnRecord(id), name);
+        auto kept = Rows("SELECT * FROM BOLETO_REMESSA_ARQUIVO WHERE ID_REMESSA = " + std::to_string(id),
+                         boleto::tables::BOLETO_REMESSA_ARQUIVO);
+        const std::string keptPdf = kept->FieldByName("CONTEUDO_PDF").AsString();
+        EXPECT_EQ(keptPdf.rfind("%PDF", 0), 0u);
+        EXPECT_EQ(kept->FieldByName("CONTEUDO").AsString(), written);
         const boleto::RemittanceFile state = engine.FileOf(id);
         EXPECT_TRUE(state.Generated);
         EXPECT_EQ(state.File, folder / name);
         EXPECT_EQ(state.Present, c.file);
-        EXPECT_EQ(files.size(), c.file ? 1u : 0u);
+        EXPECT_EQ(files.size(), c.file ? 2u : 0u);
         if (c.file) {
             EXPECT_EQ(files.at(name), written) << "whole";
         }
@@ -1084,7 +1118,7 @@ TEST_F(BoletoScreens, AGenerationStoppedAtEachPointLeavesTheRemittanceAndItsFold
         } else {
             EXPECT_EQ(Failure([&] { engine.GenerateRemittance(id, today, Regenerate::SameFile); }), "");
         }
-        EXPECT_EQ(Folder(folder), (std::map<std::string, std::string>{{name, written}}))
+        EXPECT_EQ(Folder(folder), (std::map<std::string, std::string>{{name, written}, {pdf, keptPdf}}))
             << "the same name, number and titles";
         ASSERT_EQ(Lines(folder / name).size(), 4u) << "header, both titles, trailer";
     }
@@ -1130,8 +1164,10 @@ TEST_F(BoletoScreens, GerarRemessaAgainNamesTheFileItHasOrOffersTheLostOne) {
     EXPECT_FALSE(fs::exists(folder / (Base() + ".RM1")));
 }
 
-// Killed while its boleto PDF was written, a generated remittance has its file
-// and no PDF: "Gerar Remessa" offers the PDF alone, and no second file is written.
+// A generated remittance whose boletos' PDF is missing beside its file: "Gerar
+// Remessa" offers the PDF alone and writes it as it was made with the file,
+// though the bank's settings and a title changed since; no second file is
+// written, the bank's data are not offered and the titles stay as they were.
 TEST_F(BoletoScreens, AGeneratedRemittanceWithoutItsPdfHasItWrittenAgainAlone) {
     const int id = BoletoRemessaEngine(*dm).GetOpenRemessa(1).Id;
     Title(1, id, "10");
@@ -1139,14 +1175,17 @@ TEST_F(BoletoScreens, AGeneratedRemittanceWithoutItsPdfHasItWrittenAgainAlone) {
     BoletoRemessaEngine(*dm).GenerateRemittance(id, today, boleto::Regenerate::No);
     const fs::path folder = dir / "REMESSA_389";
     const fs::path file = folder / (Base() + ".CRM"), pdf = folder / (Base() + "_CRM.pdf");
-    const std::string bytes = test::ReadFile(file);
-    ASSERT_FALSE(fs::exists(pdf));
+    const std::string bytes = test::ReadFile(file), boletos = test::ReadFile(pdf);
+    EXPECT_NE(test::PdfText(pdf).find("20,00"), std::string::npos);
+    fs::remove(pdf);
+    Exec("UPDATE BANCO SET CODIGO_CARTEIRA = '10', CONTA_NUMERO = '54321'");
+    Exec("UPDATE BOLETO_TITULO SET VALOR_DOCUMENTO = 99 WHERE ID = 2");
     TFormBoletoRemessa f;
     ASSERT_TRUE(f.QRY.Locate("ID", {db::Value(int64_t(id))}));
     const size_t asked = dialogs.Texts().size();
     dialogs.answers = {ui::MsgButton::Yes};
     f.BTNREMESSAClick();
-    ASSERT_GE(dialogs.Texts().size(), asked + 2);
+    ASSERT_EQ(dialogs.Texts().size(), asked + 2) << "the PDF's question and its result, nothing of the bank";
     EXPECT_NE(dialogs.Texts().at(asked).find("O PDF dos boletos não está na pasta:\r\n" + pdf.string() +
                                              "\r\n\r\nDeseja gravar o PDF dos boletos novamente? Nenhum outro "
                                              "arquivo de remessa será gravado."),
@@ -1155,11 +1194,14 @@ TEST_F(BoletoScreens, AGeneratedRemittanceWithoutItsPdfHasItWrittenAgainAlone) {
     EXPECT_EQ(dialogs.Texts().at(asked + 1), "PDF dos boletos gravado: " + pdf.string() +
                                                  "\r\n\r\nA seguir, a visualização dos boletos para impressão.");
     EXPECT_EQ(Folder(folder), (std::map<std::string, std::string>{{file.filename().string(), bytes},
-                                                                 {pdf.filename().string(), test::ReadFile(pdf)}}));
-    EXPECT_NE(test::PdfInfo(pdf).find("Pages:           2"), std::string::npos) << test::PdfInfo(pdf);
-    EXPECT_EQ(previews.shown.size(), 1u);
-    EXPECT_EQ(Committed("SELECT ARQUIVO_REMESSA FROM BOLETO_REMESSA WHERE ID = " + std::to_string(id)),
-              file.filename().string());
+                                                                 {pdf.filename().string(), boletos}}))
+        << "the boletos as they were written with the file";
+    EXPECT_TRUE(previews.shown.empty()) << "no preview of the titles as they are now";
+    EXPECT_EQ(opened.urls, (std::vector<std::string>{QUrl::fromLocalFile(QString::fromStdString(pdf.string()))
+                                                         .toString()
+                                                         .toStdString()}));
+    EXPECT_EQ(Committed("SELECT LIST(DISTINCT CARTEIRA) FROM BOLETO_TITULO"), "9");
+    EXPECT_EQ(FilesOnRecord(id), file.filename().string());
 
     // with its PDF there, the question is the second file's again
     dialogs.answers = {ui::MsgButton::No};
@@ -1280,15 +1322,19 @@ int GeneratedAtTheFirst(BoletoScreens& t, app::TDM& dm) {
 }  // namespace
 
 // A remittance generated at one station is named at the other where it was
-// written; written again there, it is the same file under the same name, and
-// no second file of its number is written on its absence from that folder.
+// written; written again there, it is the same file under the same name with
+// the same boletos' PDF, though its bank's carteira and a title changed since:
+// the bank's data are not offered, the titles stay, and no second file of its
+// number is written on its absence from that folder.
 TEST_F(TwoStations, ARemittanceGeneratedAtOneStationIsTheSameFileAtTheOther) {
     const int id = GeneratedAtTheFirst(*this, *dm);
     const fs::path there = dir / "REMESSA_389" / (Base() + ".CRM");
     const fs::path here = otherDir / "REMESSA_389" / (Base() + ".CRM");
     const std::string bytes = test::ReadFile(there);
-    const std::string where = " FROM BOLETO_REMESSA WHERE ID = " + std::to_string(id);
-    const std::string recorded = Committed("SELECT ARQUIVO_REMESSA || ' ' || ESTACAO_REMESSA || ' ' || CAMINHO_REMESSA" + where);
+    const std::string boletos = test::ReadFile(dir / "REMESSA_389" / (Base() + "_CRM.pdf"));
+    const std::string record = "SELECT ARQUIVO || ' ' || ESTACAO || ' ' || CAMINHO FROM BOLETO_REMESSA_ARQUIVO "
+                               "WHERE ID_REMESSA = " + std::to_string(id);
+    const std::string recorded = Committed(record);
 
     BoletoRemessaEngine b(*other);
     const boleto::RemittanceFile state = b.FileOf(id);
@@ -1296,6 +1342,7 @@ TEST_F(TwoStations, ARemittanceGeneratedAtOneStationIsTheSameFileAtTheOther) {
     EXPECT_EQ(state.WrittenAt, there);
     EXPECT_FALSE(state.Station.empty());
     EXPECT_TRUE(state.Kept);
+    EXPECT_TRUE(state.PdfKept);
     EXPECT_EQ(state.File, here);
     EXPECT_FALSE(state.Present);
     EXPECT_FALSE(state.Other);
@@ -1305,26 +1352,27 @@ TEST_F(TwoStations, ARemittanceGeneratedAtOneStationIsTheSameFileAtTheOther) {
 
     // the screen of the second station (the program's data module is its own)
     ASSERT_EQ(app::DM, other.get());
+    Exec("UPDATE BANCO SET CODIGO_CARTEIRA = '10'");
     Exec("UPDATE BOLETO_TITULO SET VALOR_DOCUMENTO = 99 WHERE ID = 2");  // a title changed after the file
     {
         TFormBoletoRemessa f;
         ASSERT_TRUE(f.QRY.Locate("ID", {db::Value(int64_t(id))}));
-        dialogs.answers = {ui::MsgButton::Yes};
+        dialogs.answers = {ui::MsgButton::Yes, ui::MsgButton::Yes};
         const size_t asked = dialogs.Texts().size();
         f.BTNREMESSAClick();
-        ASSERT_GT(dialogs.Texts().size(), asked);
+        ASSERT_EQ(dialogs.Texts().size(), asked + 2) << "the one question, then the result";
         EXPECT_EQ(dialogs.Texts().at(asked),
                   "A Remessa Nº 8 já foi gerada.\r\nArquivo: " + there.string() + " (estação " + state.Station +
                       ")\r\n\r\nEle não está na pasta desta estação:\r\n" + here.parent_path().string() +
                       "\r\n\r\nDeseja gravar nela o mesmo arquivo, com o mesmo nome e o mesmo conteúdo?");
     }
-    EXPECT_EQ(Folder(here.parent_path()),
-              (std::map<std::string, std::string>{{here.filename().string(), bytes},
-                                                 {Base() + "_CRM.pdf", test::ReadFile(here.parent_path() / (Base() + "_CRM.pdf"))}}))
-        << "the bytes the first station wrote, not the titles as they are now";
-    EXPECT_EQ(Folder(dir / "REMESSA_389").size(), 1u) << "the first station's folder as it was";
-    EXPECT_EQ(Committed("SELECT ARQUIVO_REMESSA || ' ' || ESTACAO_REMESSA || ' ' || CAMINHO_REMESSA" + where), recorded)
-        << "still named where it was generated";
+    EXPECT_EQ(Folder(here.parent_path()), (std::map<std::string, std::string>{{here.filename().string(), bytes},
+                                                                             {Base() + "_CRM.pdf", boletos}}))
+        << "the bytes and the boletos the first station wrote, not the titles as they are now";
+    EXPECT_TRUE(previews.shown.empty());
+    EXPECT_EQ(Committed("SELECT LIST(DISTINCT CARTEIRA) FROM BOLETO_TITULO"), "9");
+    EXPECT_EQ(Folder(dir / "REMESSA_389").size(), 2u) << "the first station's folder as it was";
+    EXPECT_EQ(Committed(record), recorded) << "still named where it was generated";
 }
 
 // At a station whose folder holds another file of the remittance's name, that
@@ -1363,43 +1411,207 @@ TEST_F(TwoStations, TheNextRemittanceOfTheDayTakesTheNextNameAtAnyStation) {
     const boleto::WrittenRemittance w = b.GenerateRemittance(next, today, boleto::Regenerate::No);
     EXPECT_EQ(w.Name, Base() + ".RM1");
     EXPECT_EQ(w.File, otherDir / "REMESSA_389" / (Base() + ".RM1"));
-    EXPECT_EQ(Committed("SELECT COUNT(DISTINCT ARQUIVO_REMESSA) FROM BOLETO_REMESSA"), "2");
+    EXPECT_EQ(Committed("SELECT COUNT(DISTINCT ARQUIVO) FROM BOLETO_REMESSA_ARQUIVO WHERE SITUACAO = 'G'"), "2");
 }
 
-// Two stations generating two remittances of one bank's number at once, two
-// accounts whose files share the day's names: the second waits for the first
-// one's name and takes the next.
-TEST_F(TwoStations, TwoStationsGeneratingAtOnceTakeTwoNames) {
-    Exec("INSERT INTO BANCO (ID, DATA_CADASTRO, ATIVO, CODIGO_BACEN, NOME, ULTIMO_NUMERO_REMESSA, CEDENTE_CODIGO, "
-         "AGENCIA_NUMERO, AGENCIA_DIGITO, CONTA_NUMERO, CONTA_DIGITO, PERC_MULTA, PERC_JUROS_MES, "
-         "PERC_DESCONTO_VENCIMENTO, PROTESTAR, QTDE_DIAS_PROTESTO, QTDE_DIAS_MULTA, CODIGO_ESPECIE, "
-         "CODIGO_CARTEIRA, CODIGO_ACEITE, CODIGO_GERACAO) SELECT 2, DATA_CADASTRO, ATIVO, CODIGO_BACEN, "
-         "'MERCANTIL 2', 0, CEDENTE_CODIGO, AGENCIA_NUMERO, AGENCIA_DIGITO, '54321', CONTA_DIGITO, PERC_MULTA, "
-         "PERC_JUROS_MES, PERC_DESCONTO_VENCIMENTO, PROTESTAR, QTDE_DIAS_PROTESTO, QTDE_DIAS_MULTA, CODIGO_ESPECIE, "
-         "CODIGO_CARTEIRA, CODIGO_ACEITE, CODIGO_GERACAO FROM BANCO WHERE ID = 1");
+// A second bank account of bank 1's number (389), its remittances numbered apart.
+void SecondAccount(BoletoScreens& t) {
+    t.Exec("INSERT INTO BANCO (ID, DATA_CADASTRO, ATIVO, CODIGO_BACEN, NOME, ULTIMO_NUMERO_REMESSA, CEDENTE_CODIGO, "
+           "AGENCIA_NUMERO, AGENCIA_DIGITO, CONTA_NUMERO, CONTA_DIGITO, PERC_MULTA, PERC_JUROS_MES, "
+           "PERC_DESCONTO_VENCIMENTO, PROTESTAR, QTDE_DIAS_PROTESTO, QTDE_DIAS_MULTA, CODIGO_ESPECIE, "
+           "CODIGO_CARTEIRA, CODIGO_ACEITE, CODIGO_GERACAO) SELECT 2, DATA_CADASTRO, ATIVO, CODIGO_BACEN, "
+           "'MERCANTIL 2', 0, CEDENTE_CODIGO, AGENCIA_NUMERO, AGENCIA_DIGITO, '54321', CONTA_DIGITO, PERC_MULTA, "
+           "PERC_JUROS_MES, PERC_DESCONTO_VENCIMENTO, PROTESTAR, QTDE_DIAS_PROTESTO, QTDE_DIAS_MULTA, CODIGO_ESPECIE, "
+           "CODIGO_CARTEIRA, CODIGO_ACEITE, CODIGO_GERACAO FROM BANCO WHERE ID = 1");
+}
+
+// Two stations generating at once the remittances of two accounts of one
+// bank's number, whose files share the day's names: each takes its name by a
+// short write of its own, and this one's generation neither waits for the
+// other's, held open after it took its name, nor takes that name.
+TEST_F(TwoStations, TwoAccountsOfABankGeneratingAtOnceTakeTwoNamesWithoutWaiting) {
+    SecondAccount(*this);
     BoletoRemessaEngine a(*dm), b(*other);
     const int first = b.GetOpenRemessa(1).Id;
     const int second = a.GetOpenRemessa(2).Id;
     Title(1, first, "10");
     Title(2, second, "20");
-    // the other station has chosen its name and holds the bank's rows until its commit
     std::promise<void> named, go;
     b.OnStep = [&](boleto::RemittanceStep s) {
-        if (s != boleto::RemittanceStep::TitlesRead) return;
+        if (s != boleto::RemittanceStep::FileWritten) return;
         named.set_value();
         go.get_future().wait();
     };
     boleto::WrittenRemittance there, here;
     OnAThread station([&] { there = b.GenerateRemittance(first, today, boleto::Regenerate::No); });
     named.get_future().wait();
-    OnAThread generating([&] { here = a.GenerateRemittance(second, today, boleto::Regenerate::No); });
-    // this station waits for the other's name, whichever of its statements meets it
-    EXPECT_TRUE(test::WaitUntilAnotherRuns(other->CONEXAO, "CODIGO_BACEN", [&] { return generating.ended.load(); }));
+    const std::string failure = Failure([&] { here = a.GenerateRemittance(second, today, boleto::Regenerate::No); });
     go.set_value();
     station.thread.join();
-    generating.thread.join();
+    EXPECT_EQ(failure, "");
     EXPECT_EQ(station.failure, "");
-    EXPECT_EQ(generating.failure, "");
     EXPECT_EQ(there.Name, Base() + ".CRM");
     EXPECT_EQ(here.Name, Base() + ".RM1");
+    EXPECT_TRUE(fs::exists(otherDir / "REMESSA_389" / there.Name));
+    EXPECT_TRUE(fs::exists(dir / "REMESSA_389" / here.Name));
+}
+
+// A name another station is taking at that very moment: the generation waits
+// for that short write alone and, once it is committed, takes the next name.
+TEST_F(TwoStations, ANameTakenElsewhereAtTheSameMomentGivesTheNextOne) {
+    BoletoRemessaEngine here(*dm);
+    const int id = here.GetOpenRemessa(1).Id;
+    Title(1, id, "10");
+    db::Query q(other->CONEXAO, other->Trans, "Q");
+    q.SQL.Add("INSERT INTO BOLETO_REMESSA_ARQUIVO (ID, DATA_CADASTRO, ATIVO, ID_REMESSA, CODIGO_BACEN, SITUACAO, "
+              "ARQUIVO, CHAVE_ARQUIVO) VALUES (GEN_ID(GEN_BOLETO_REMESSA_ARQUIVO, 1), '2026-12-16 10:00', 'S', 999, "
+              "'389', 'R', '" + Base() + ".CRM', '389/" + Base() + ".CRM')");
+    q.ExecSQL();
+    boleto::WrittenRemittance w;
+    OnAThread generating([&] { w = here.GenerateRemittance(id, today, boleto::Regenerate::No); });
+    EXPECT_TRUE(test::WaitUntilAnotherRuns(other->CONEXAO, "INSERT INTO BOLETO_REMESSA_ARQUIVO",
+                                           [&] { return generating.ended.load(); }));
+    other->CommitRetaining();
+    generating.thread.join();
+    EXPECT_EQ(generating.failure, "");
+    EXPECT_EQ(w.Name, Base() + ".RM1");
+    EXPECT_EQ(FilesOnRecord(id), Base() + ".RM1");
+}
+
+// A second file of a remittance ("gerar novamente" where its file is) keeps
+// the first one's name on record: the next remittance of the day, at a station
+// whose folder holds neither, takes a third name, and the list at that station
+// names both files of the first.
+TEST_F(TwoStations, ASecondFileKeepsTheFirstOnesNameFromEveryOtherRemittance) {
+    const int first = GeneratedAtTheFirst(*this, *dm);
+    EXPECT_EQ(BoletoRemessaEngine(*dm).GenerateRemittance(first, today, boleto::Regenerate::NewFile).Name,
+              Base() + ".RM1");
+    BoletoRemessaEngine b(*other);
+    const int next = b.GetOpenRemessa(1).Id;
+    Title(3, next, "30");
+    EXPECT_EQ(b.GenerateRemittance(next, today, boleto::Regenerate::No).Name, Base() + ".RM2");
+    EXPECT_EQ(FilesOnRecord(first), Base() + ".CRM, " + Base() + ".RM1");
+    EXPECT_EQ(Committed("SELECT COUNT(*) || ' ' || COUNT(DISTINCT CHAVE_ARQUIVO) FROM BOLETO_REMESSA_ARQUIVO"), "3 3");
+    ASSERT_EQ(app::DM, other.get());
+    TFormBoletoRemessa f;
+    ASSERT_TRUE(f.QRY.Locate("ID", {db::Value(int64_t(first))}));
+    EXPECT_EQ(f.QRY.FieldByName("CALC_ARQUIVOS").AsString(), Base() + ".CRM, " + Base() + ".RM1");
+}
+
+// A title's screen open at the other station while this one generates the
+// title's remittance: the alteration and the deletion are asked "A Remessa já
+// foi Gerada !", naming the remittance and its file, as their saves find the
+// remittance, and are made only once agreed; the file stays as the bank got it.
+TEST_F(TwoStations, ATitleOfARemittanceGeneratedMeanwhileIsChangedOnlyAsAgreed) {
+    const int id = BoletoRemessaEngine(*dm).GetOpenRemessa(1).Id;
+    Title(1, id, "10");
+    Title(2, id, "20");
+    ASSERT_EQ(app::DM, other.get());
+    TFormBoletoTitulo f(id);
+    ASSERT_TRUE(f.QRY.Locate("ID", {db::Value(int64_t(2))}));
+    f.BTNALTERACAOClick();
+    f.QRY.FieldByName("VALOR_DOCUMENTO").SetAsFloat(999);
+    BoletoRemessaEngine(*dm).GenerateRemittance(id, today, boleto::Regenerate::No);
+    const fs::path file = dir / "REMESSA_389" / (Base() + ".CRM");
+    const std::string bytes = test::ReadFile(file);
+    const std::string question = "ATENÇÃO:\r\rA Remessa já foi Gerada !\r\n\r\nRemessa Nº 8, arquivo " + Base() +
+                                 ".CRM.\r\nO arquivo gerado não muda: o banco só recebe esta mudança num novo "
+                                 "arquivo da remessa.\r\rDeseja Continuar mesmo Assim ?";
+    auto value = [&] { return Committed("SELECT CAST(VALOR_DOCUMENTO AS INTEGER) FROM BOLETO_TITULO WHERE ID = 2"); };
+    dialogs.answers = {ui::MsgButton::No};
+    EXPECT_EQ(Failure([&] { f.BTNGRAVARClick(); }), "");
+    ASSERT_FALSE(dialogs.Texts().empty());
+    EXPECT_EQ(dialogs.Texts().back(), question);
+    EXPECT_EQ(value(), "20");
+    EXPECT_TRUE(f.QRY.IsEditing()) << "left for the user to cancel or save";
+    dialogs.answers = {ui::MsgButton::Yes};
+    EXPECT_EQ(Failure([&] { f.BTNGRAVARClick(); }), "");
+    EXPECT_EQ(value(), "999");
+
+    TFormBoletoTitulo g(id);
+    ASSERT_TRUE(g.QRY.Locate("ID", {db::Value(int64_t(1))}));
+    auto count = [&] { return Committed("SELECT COUNT(*) FROM BOLETO_TITULO WHERE ID = 1"); };
+    dialogs.answers = {ui::MsgButton::Yes, ui::MsgButton::No};  // "Confirma Exclusão", then the remittance's
+    EXPECT_EQ(Failure([&] { g.BTNEXCLUSAOClick(); }), "");
+    EXPECT_EQ(dialogs.Texts().back(), question);
+    EXPECT_EQ(count(), "1");
+    dialogs.answers = {ui::MsgButton::Yes, ui::MsgButton::Yes};
+    EXPECT_EQ(Failure([&] { g.BTNEXCLUSAOClick(); }), "");
+    EXPECT_EQ(count(), "0");
+    EXPECT_EQ(test::ReadFile(file), bytes);
+}
+
+namespace {
+
+// Every file below the folder but the database, with its bytes.
+std::map<std::string, std::string> Tree(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+        if (e.is_regular_file() && e.path().extension() != ".FDB") files[e.path().string()] = ReadWholeFile(e.path());
+    return files;
+}
+
+}  // namespace
+
+// Names read from the database that a file or a folder here is made of: a
+// generated remittance's file name, its bank's number and the beneficiary code
+// its names begin with. One that is not a plain file name (a separator, "..",
+// an absolute name, a drive, a control character) is refused naming the
+// remittance and the value, at "Gerar Remessa" and at the PDF alone, and
+// nothing is written, in the program's folder or outside it.
+TEST_F(BoletoScreens, NamesFromTheDatabaseThatAreNotPlainFileNamesWriteNothing) {
+    test::TempDir outside;
+    const fs::path folder = dir / "REMESSA_389";
+    const int id = BoletoRemessaEngine(*dm).GetOpenRemessa(1).Id;
+    Title(1, id, "10");
+    BoletoRemessaEngine(*dm).GenerateRemittance(id, today, boleto::Regenerate::No);
+    fs::remove_all(folder);  // a station whose folder lacks the file
+    const std::string where = " WHERE ID_REMESSA = " + std::to_string(id);
+    const std::string absolute = (outside / "fora.CRM").string();
+    const struct {
+        std::string value;
+        std::string shown;
+    } names[] = {{"../../fora.CRM", "\"../../fora.CRM\""}, {absolute, "\"" + absolute + "\""},
+                 {"..\\fora.CRM", "\"..\\fora.CRM\""},      {"sub/fora.CRM", "\"sub/fora.CRM\""},
+                 {"C:fora.CRM", "\"C:fora.CRM\""},          {"fora\r\n.CRM", "\"fora??.CRM\""},
+                 {"..", "\"..\""}};
+    const auto before = Tree(dir.path());
+    auto refusedWith = [&](const std::string& what, const std::string& shown) {
+        return "A Remessa Nº 8 tem no banco de dados " + what + " " + shown +
+               ", que não forma um nome simples de arquivo: nenhum arquivo foi gravado.";
+    };
+    for (const auto& n : names) {
+        SCOPED_TRACE(n.value);
+        db::Query q(dm->CONEXAO, dm->Trans, "Q");
+        q.SQL.Add("UPDATE BOLETO_REMESSA_ARQUIVO SET ARQUIVO = :ARQUIVO" + where);
+        q.ParamByName("ARQUIVO").SetAsString(n.value);
+        q.ExecSQL();
+        dm->CommitRetaining();
+        const std::string refused = refusedWith("o nome de arquivo", n.shown);
+        EXPECT_EQ(Failure([&] { BoletoRemessaEngine(*dm).GenerateRemittance(id, today, boleto::Regenerate::SameFile); }),
+                  refused);
+        EXPECT_EQ(Failure([&] { BoletoRemessaEngine(*dm).RewritePdf(id); }), refused);
+        TFormBoletoRemessa f;
+        ASSERT_TRUE(f.QRY.Locate("ID", {db::Value(int64_t(id))}));
+        EXPECT_EQ(Failure([&] { f.BTNREMESSAClick(); }), refused);
+        EXPECT_FALSE(fs::is_regular_file((folder / n.value).lexically_normal()));
+    }
+    Exec("UPDATE BOLETO_REMESSA_ARQUIVO SET ARQUIVO = '" + Base() + ".CRM'" + where);
+
+    // a bank's number and a beneficiary code the names are made of, in a remittance still open
+    const int open = BoletoRemessaEngine(*dm).GetOpenRemessa(1).Id;
+    Title(2, open, "20");
+    const std::string row = " WHERE ID = " + std::to_string(open);
+    Exec("UPDATE BOLETO_REMESSA SET CODIGO_BACEN = '../'" + row);
+    EXPECT_EQ(Failure([&] { BoletoRemessaEngine(*dm).GenerateRemittance(open, today, boleto::Regenerate::No); }),
+              "A Remessa Nº 9 tem no banco de dados o código de banco \"../\", que não forma um nome simples de "
+              "arquivo: nenhum arquivo foi gravado.");
+    Exec("UPDATE BOLETO_REMESSA SET CODIGO_BACEN = '389', CEDENTE_CODIGO = '../..'" + row);
+    EXPECT_EQ(Failure([&] { BoletoRemessaEngine(*dm).GenerateRemittance(open, today, boleto::Regenerate::No); }),
+              "A Remessa Nº 9 tem no banco de dados o código de cedente \"../..\", que não forma um nome simples de "
+              "arquivo: nenhum arquivo foi gravado.");
+    EXPECT_EQ(Committed("SELECT SITUACAO FROM BOLETO_REMESSA" + row), "A");
+    EXPECT_EQ(Tree(dir.path()), before) << "nothing written in the program's folder";
+    EXPECT_TRUE(fs::is_empty(outside.path()));
+    EXPECT_FALSE(fs::exists(dir.path().parent_path() / "fora.CRM"));
 }

@@ -24,6 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Upgraded {
+    explicit Upgraded(const std::string& olderRows = "") : older(olderRows) {}
     test::OlderDatabase older;
     test::ScriptedDialogs dialogs;
     test::PreviewTaker previews;
@@ -135,6 +136,58 @@ TEST(UpgradedDatabase, AnEspecieTheBankDoesNotCodeIsRefusedNamingTheTitleAndNoFi
     if (fs::exists(folder)) {
         for (const auto& f : fs::directory_iterator(folder)) ADD_FAILURE() << f.path();
     }
+}
+
+// The remittances of a program that kept their last file's name, station and
+// bytes in their own row: of Bradesco's, the first generated at a station with
+// its bytes, the second before the bytes were kept, and a third naming the
+// first one's file again.
+constexpr const char* kOlderRemittances =
+    "CREATE GENERATOR GEN_BOLETO_REMESSA;\n"
+    "CREATE TABLE BOLETO_REMESSA (ID INTEGER NOT NULL, DATA_CADASTRO VARCHAR(20) NOT NULL, ULTIMA_EDICAO VARCHAR(20), "
+    "ATIVO CHAR(1) NOT NULL, ID_BANCO INTEGER NOT NULL, CODIGO_BACEN CHAR(3) NOT NULL, NUMERO_REMESSA VARCHAR(100), "
+    "SITUACAO VARCHAR(100), DATA_GERADO VARCHAR(20), CEDENTE_CODIGO VARCHAR(20), CEDENTE_NOME VARCHAR(100), "
+    "CEDENTE_DOCUMENTO VARCHAR(20), CEDENTE_UF CHAR(2), CEDENTE_CIDADE VARCHAR(100), CEDENTE_CEP VARCHAR(8), "
+    "CEDENTE_ENDERECO VARCHAR(100), CEDENTE_ENDER_NUMERO VARCHAR(100), CEDENTE_ENDER_BAIRRO VARCHAR(100), "
+    "CEDENTE_ENDER_COMPLEMENTO VARCHAR(100), CEDENTE_AGENCIA_NUMERO VARCHAR(20), CEDENTE_AGENCIA_DIGITO VARCHAR(5), "
+    "CEDENTE_CONTA_NUMERO VARCHAR(20), CEDENTE_CONTA_DIGITO VARCHAR(20), ARQUIVO_REMESSA VARCHAR(255), "
+    "ESTACAO_REMESSA VARCHAR(100), CAMINHO_REMESSA VARCHAR(1000), CONTEUDO_REMESSA BLOB SUB_TYPE 0, "
+    "CONSTRAINT PK_BOLETO_REMESSA PRIMARY KEY (ID), "
+    "CONSTRAINT FK_BOLETO_REMESSA_1 FOREIGN KEY (ID_BANCO) REFERENCES BANCO (ID));\n"
+    "INSERT INTO BOLETO_REMESSA (ID, DATA_CADASTRO, ATIVO, ID_BANCO, CODIGO_BACEN, NUMERO_REMESSA, SITUACAO, "
+    "CEDENTE_CODIGO, ARQUIVO_REMESSA, ESTACAO_REMESSA, CAMINHO_REMESSA, CONTEUDO_REMESSA) VALUES (1, "
+    "'2026-12-10 08:00', 'S', 2, '237', '4', 'F', '1234567', '12345D10.CRM', 'CAIXA1', "
+    "'C:\\QK52\\REMESSA_237\\12345D10.CRM', 'registros');\n"
+    "INSERT INTO BOLETO_REMESSA (ID, DATA_CADASTRO, ATIVO, ID_BANCO, CODIGO_BACEN, NUMERO_REMESSA, SITUACAO, "
+    "CEDENTE_CODIGO, ARQUIVO_REMESSA) VALUES (2, '2026-12-10 08:30', 'S', 2, '237', '5', 'F', '1234567', "
+    "'12345D10.RM1');\n"
+    "INSERT INTO BOLETO_REMESSA (ID, DATA_CADASTRO, ATIVO, ID_BANCO, CODIGO_BACEN, NUMERO_REMESSA, SITUACAO, "
+    "CEDENTE_CODIGO, ARQUIVO_REMESSA) VALUES (3, '2026-12-10 09:00', 'S', 2, '237', '6', 'F', '1234567', "
+    "'12345d10.crm');\n"
+    "SET GENERATOR GEN_BOLETO_REMESSA TO 3;\n";
+
+// The file each remittance of the older program names becomes its first row
+// among the remittances' files, with its station, path and bytes, and its name
+// stays taken: the next file of that day, at a station whose folder holds
+// none of them, takes the next name.
+TEST(UpgradedDatabase, TheFilesTheOlderRemittancesNamedStayTakenWithTheirBytes) {
+    Upgraded u(kOlderRemittances);
+    ASSERT_TRUE(u.dm.CONEXAO.Connected());
+    EXPECT_EQ(u.Scalar("SELECT LIST(ID_REMESSA || ' ' || ARQUIVO || ' ' || CHAVE_ARQUIVO || ' ' || SITUACAO || ' ' || "
+                       "COALESCE(ESTACAO, '-') || ' ' || COALESCE(CAMINHO, '-'), ', ') FROM (SELECT * FROM "
+                       "BOLETO_REMESSA_ARQUIVO ORDER BY ID)"),
+              "1 12345D10.CRM 237/12345D10.CRM G CAIXA1 C:\\QK52\\REMESSA_237\\12345D10.CRM, "
+              "2 12345D10.RM1 237/12345D10.RM1 G - -");
+    auto kept = u.Open("SELECT * FROM BOLETO_REMESSA_ARQUIVO WHERE ID_REMESSA = 1", boleto::tables::BOLETO_REMESSA_ARQUIVO);
+    EXPECT_EQ(kept->FieldByName("CONTEUDO").AsString(), "registros");
+    u.Exec("UPDATE BANCO SET ATIVO = 'S', AGENCIA_NUMERO = '1234', AGENCIA_DIGITO = '5', CONTA_NUMERO = '0012345', "
+           "CONTA_DIGITO = '6', CEDENTE_CODIGO = '1234567', CODIGO_CARTEIRA = '09', ULTIMO_NUMERO_REMESSA = 6 "
+           "WHERE ID = 2");
+    boleto::BoletoRemessaEngine engine(u.dm);
+    const int remessa = engine.GetOpenRemessa(2).Id;
+    u.Title(1, remessa, "09", "2027-01-10", "1234.50");
+    auto row = u.Open("SELECT * FROM BOLETO_REMESSA WHERE ID = " + std::to_string(remessa), boleto::tables::BOLETO_REMESSA);
+    EXPECT_EQ(engine.WriteRemittance(*row, DateTime::FromDate(2026, 12, 10)).Name, "12345D10.RM2");
 }
 
 }  // namespace

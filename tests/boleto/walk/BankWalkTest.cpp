@@ -623,6 +623,10 @@ TEST_F(BankWalk, ABankRowSavedWithoutTheFormGivesNoBoletoNorFileOfAValueItsBankC
                     << col << " = \" " << v << "\"";
                 std::error_code ec;
                 if (!w.File.empty()) fs::remove(w.File, ec);
+                if (!w.Pdf.empty()) fs::remove(w.Pdf, ec);
+                // the next write is the same open remittance's again: a file's name once given stays taken
+                Exec("DELETE FROM BOLETO_REMESSA_ARQUIVO WHERE ID_REMESSA = " + remessaId);
+                Exec("UPDATE BOLETO_REMESSA SET SITUACAO = 'A' WHERE ID = " + remessaId);
                 Exec("UPDATE " + tabela + " SET " + col + " = '" + v + "' " + onde);
             }
         }
