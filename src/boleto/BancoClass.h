@@ -161,7 +161,7 @@ public:
     TQkBancoClass& operator=(const TQkBancoClass&) = delete;
 
     // The slots a bank overrides where it differs. Each says what it gives and
-    // where it is read; "P 107" is segment P's position 107 in layout/Cnab240.h,
+    // where it is read; "P 107" is segment P's position 107 in cnab/Cnab240.h,
     // whose row reads the slot (QK_SLOTS_240 below): a bank that overrides it
     // lays no row of its own there, and one that does not override it lays
     // there only a constant, or a field of its own position or width
@@ -359,7 +359,7 @@ private:
     int numeroRemessa400_ = 0; // the CNAB 400 file's number, from its header on
 };
 
-// The slots the CNAB 240 base records of layout/Cnab240.h read, a bit each
+// The slots the CNAB 240 base records of cnab/Cnab240.h read, a bit each
 // (`slot::CodigoEspecieDoc`): a base row names those it reads (`Gancho`), and
 // a bank's records are laid over them knowing which the bank overrides
 // (`SlotsDoBanco`), so that a field has one door, the slot or a row.

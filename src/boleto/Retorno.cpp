@@ -2,7 +2,7 @@
 // read whole into scratch titles, a scratch header and a scratch beneficiary,
 // and only then taken by the component; a refused file changes nothing.
 
-#include "boleto/layout/Retorno240.h"
+#include "boleto/cnab/Retorno240.h"
 
 #include "boleto/BancoClass.h"
 #include "boleto/Boleto.h"

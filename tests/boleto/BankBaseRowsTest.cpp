@@ -5,7 +5,7 @@
 #include "BankCases.h"
 #include "boleto/Boleto.h"
 #include "boleto/banks/Fabrica.h"
-#include "boleto/layout/Cnab240.h"
+#include "boleto/cnab/Cnab240.h"
 
 #include <gtest/gtest.h>
 

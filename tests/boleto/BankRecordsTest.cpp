@@ -7,7 +7,7 @@
 #include "boleto/Boleto.h"
 #include "boleto/RemessaDados.h"
 #include "boleto/banks/Fabrica.h"
-#include "boleto/layout/Cnab400.h"
+#include "boleto/cnab/Cnab400.h"
 #include "boleto/layout/Remessa.h"
 #include "platform/text/Encoding.h"
 #include "platform/text/Format.h"

@@ -7,11 +7,11 @@
 #include "boleto/Boleto.h"
 #include "boleto/RemessaDados.h"
 #include "boleto/banks/Fabrica.h"
-#include "boleto/layout/RemessaCampos.h"
+#include "boleto/cnab/RemessaCampos.h"
 #include "platform/text/Strings.h"
 #include "support/TempDir.h"
 
-#include "boleto/layout/Cnab400.h"
+#include "boleto/cnab/Cnab400.h"
 
 #include <gtest/gtest.h>
 

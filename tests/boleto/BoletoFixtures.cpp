@@ -1,6 +1,6 @@
 #include "BoletoFixtures.h"
 
-#include "boleto/layout/Cnab400.h"
+#include "boleto/cnab/Cnab400.h"
 
 #include <stdexcept>
 

@@ -4,10 +4,10 @@
 // slots the class itself overrides, whichever class the factory builds.
 
 #include "boleto/Banco.h"
-#include "boleto/banks/Bradesco/BancoBradesco400.h"
-#include "boleto/banks/Santander/BancoSantander400.h"
-#include "boleto/layout/Cnab240.h"
-#include "boleto/layout/Cnab400.h"
+#include "boleto/banks/FamiliaBradesco400.h"
+#include "boleto/banks/FamiliaSantander400.h"
+#include "boleto/cnab/Cnab240.h"
+#include "boleto/cnab/Cnab400.h"
 
 #include <initializer_list>
 #include <memory>
@@ -63,7 +63,7 @@ struct Registro400 {
 // A bank class's CNAB 400 records: its header, the records of a title in the order written (its
 // detail first) and its trailer: `static const layout::Registros400 kRegistros400;` in the class,
 // defined `constexpr` in the file of its factory row. A base is a record every bank shares
-// (layout/Cnab400.h) or a family's (Bradesco's detail, Santander's detail and message).
+// (cnab/Cnab400.h) or a family's (Bradesco's detail, Santander's detail and message: banks/Familia*400.h).
 struct Registros400 {
     Camada400 header{cnab400::kHeader};
     std::span<const Registro400> titulo{};
@@ -310,7 +310,7 @@ constexpr FalhaDePorta FalhaDaBase400(std::span<const RemessaField> base, int lu
 template <int Codigo, int Pos, NomeDoCampo Registro, NomeDoCampo Campo>
 consteval void BaseAlheia400() {
     static_assert(Codigo == 0, "a table's CNAB 400 record lies over a base record of its place "
-                               "(layout/Cnab400.h, a family's), its own rows in `campos` (FalhaDaBase400 says which row differs)");
+                               "(cnab/Cnab400.h, a family's), its own rows in `campos` (FalhaDaBase400 says which row differs)");
 }
 template <const Registros400& T, int Lugar, std::size_t I>
 constexpr const Camada400& Camada400De() {

@@ -52,14 +52,4 @@ struct CampoLivre {
 // of another width is refused at its row, so one too long beside one too short shifts no digit.
 std::string EscreveCampoLivre(std::span<const RemessaField> rows, const Remessa& r);
 
-// The bank's remittance command for the record's title.
-std::string ComandoRemessa(const Remessa& r);
-
-// Writes the record as the file's bytes (CP1252, or without accents when the
-// boleto asks so); a value too long for its field is reported with the title's
-// document number.
-std::string WriteRemessa(const RemessaRecord& rec, const Remessa& r);
-// The same record appended to `out`, with no text of its own.
-void AppendRemessa(const RemessaRecord& rec, const Remessa& r, std::string& out);
-
 } // namespace qk::boleto::layout

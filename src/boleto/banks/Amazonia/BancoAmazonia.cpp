@@ -6,10 +6,10 @@
 #include "boleto/banks/Fabrica.h"
 #include "boleto/Boleto.h"
 #include "boleto/RemessaDados.h"
-#include "boleto/layout/Cnab240.h"
-#include "boleto/layout/RemessaCampos.h"
+#include "boleto/cnab/Cnab240.h"
+#include "boleto/cnab/RemessaCampos.h"
 #include "boleto/layout/RemessaNomes.h"
-#include "boleto/layout/RetornoConvenio.h"
+#include "boleto/cnab/RetornoConvenio.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 

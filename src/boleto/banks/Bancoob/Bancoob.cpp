@@ -4,7 +4,7 @@
 #include "boleto/banks/Fabrica.h"
 #include "boleto/banks/Brasil/BancoBrasil.h"
 #include "boleto/Boleto.h"
-#include "boleto/layout/RemessaCampos.h"
+#include "boleto/cnab/RemessaCampos.h"
 #include "boleto/layout/RemessaNomes.h"
 #include "platform/text/CalcDigito.h"
 #include "platform/text/Strings.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include "boleto/BancoClass.h"
 #include "boleto/banks/Fabrica.h"
-#include "boleto/layout/RemessaCampos.h"
+#include "boleto/cnab/RemessaCampos.h"
 
 #include <array>
 

@@ -6,8 +6,8 @@
 #include "boleto/banks/MotivosConvenio.h"
 #include "boleto/banks/RetornoBaneseBanestes.h"
 #include "boleto/layout/Retorno.h"
-#include "boleto/layout/Retorno240.h"
-#include "boleto/layout/Retorno400.h"
+#include "boleto/cnab/Retorno240.h"
+#include "boleto/cnab/Retorno400.h"
 #include "boleto/layout/RetornoNomes.h"
 #include "platform/text/Strings.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "boleto/BancoClass.h"
-#include "boleto/layout/RemessaCampos.h"
+#include "boleto/cnab/RemessaCampos.h"
 
 #include <array>
 #include "boleto/banks/Fabrica.h"

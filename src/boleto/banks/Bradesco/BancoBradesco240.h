@@ -4,7 +4,7 @@
 
 #include "boleto/banks/Bradesco/BancoBradesco.h"
 #include "boleto/banks/Fabrica.h"
-#include "boleto/layout/RemessaCampos.h"
+#include "boleto/cnab/RemessaCampos.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 

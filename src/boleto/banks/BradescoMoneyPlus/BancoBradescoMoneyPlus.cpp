@@ -5,7 +5,7 @@
 #include "boleto/banks/Fabrica.h"
 #include "boleto/Boleto.h"
 #include "boleto/banks/UniprimeNortePR/UniprimeNortePR.h"
-#include "boleto/layout/Cnab400.h"
+#include "boleto/cnab/Cnab400.h"
 #include "platform/text/Strings.h"
 
 #include <algorithm>

@@ -5,9 +5,9 @@
 #include "boleto/Banco.h"
 #include "boleto/banks/Fabrica.h"
 #include "boleto/Boleto.h"
-#include "boleto/layout/RemessaCampos.h"
+#include "boleto/cnab/RemessaCampos.h"
 #include "boleto/layout/RemessaNomes.h"
-#include "boleto/layout/RetornoConvenio.h"
+#include "boleto/cnab/RetornoConvenio.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 

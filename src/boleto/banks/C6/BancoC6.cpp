@@ -5,8 +5,8 @@
 #include "boleto/Boleto.h"
 #include "boleto/banks/Bradesco/BancoBradesco.h"
 #include "boleto/banks/Santander/BancoSantander.h"
-#include "boleto/layout/Cnab400.h"
-#include "boleto/layout/RemessaCampos.h"
+#include "boleto/cnab/Cnab400.h"
+#include "boleto/cnab/RemessaCampos.h"
 #include "boleto/layout/RemessaNomes.h"
 #include "platform/text/Strings.h"
 

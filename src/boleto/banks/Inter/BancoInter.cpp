@@ -6,8 +6,8 @@
 #include "boleto/banks/Itau/BancoItauCodigos.h"
 
 #include "boleto/Boleto.h"
-#include "boleto/layout/Cnab400.h"
-#include "boleto/layout/RemessaCampos.h"
+#include "boleto/cnab/Cnab400.h"
+#include "boleto/cnab/RemessaCampos.h"
 #include "boleto/layout/RemessaNomes.h"
 #include "boleto/layout/RetornoNomes.h"
 #include "boleto/layout/Retorno.h"

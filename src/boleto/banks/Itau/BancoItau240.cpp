@@ -5,9 +5,9 @@
 
 #include "boleto/Boleto.h"
 #include "boleto/banks/Fabrica.h"
-#include "boleto/layout/Cnab240.h"
-#include "boleto/layout/Cnab400.h"
-#include "boleto/layout/RemessaCampos.h"
+#include "boleto/cnab/Cnab240.h"
+#include "boleto/cnab/Cnab400.h"
+#include "boleto/cnab/RemessaCampos.h"
 #include "boleto/layout/RemessaNomes.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"

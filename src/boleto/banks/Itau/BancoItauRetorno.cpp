@@ -6,7 +6,7 @@
 
 #include "boleto/Boleto.h"
 #include "boleto/layout/Retorno.h"
-#include "boleto/layout/Retorno400.h"
+#include "boleto/cnab/Retorno400.h"
 #include "boleto/layout/RetornoNomes.h"
 #include "platform/text/Strings.h"
 

@@ -3,8 +3,8 @@
 #include "boleto/Banco.h"
 #include "boleto/banks/Fabrica.h"
 #include "boleto/Boleto.h"
-#include "boleto/layout/Cnab400.h"
-#include "boleto/layout/RemessaCampos.h"
+#include "boleto/cnab/Cnab400.h"
+#include "boleto/cnab/RemessaCampos.h"
 #include "boleto/layout/RemessaNomes.h"
 #include "platform/text/Strings.h"
 

@@ -2,7 +2,7 @@
 #include "boleto/Banco.h"
 #include "boleto/BancoClass.h"
 #include "boleto/RemessaDados.h"
-#include "boleto/banks/Santander/BancoSantander400.h"
+#include "boleto/banks/FamiliaSantander400.h"
 #include "boleto/banks/Fabrica.h"
 
 namespace qk::boleto {

@@ -1,7 +1,7 @@
 #pragma once
 #include "boleto/Banco.h"
 #include "boleto/BancoClass.h"
-#include "boleto/layout/RemessaCampos.h"
+#include "boleto/cnab/RemessaCampos.h"
 
 #include <array>
 

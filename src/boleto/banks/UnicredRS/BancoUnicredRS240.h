@@ -4,7 +4,7 @@
 
 #include "boleto/banks/UnicredRS/BancoUnicredRS.h"
 #include "boleto/banks/Fabrica.h"
-#include "boleto/layout/RemessaCampos.h"
+#include "boleto/cnab/RemessaCampos.h"
 #include "platform/text/Strings.h"
 
 #include <array>

@@ -4,10 +4,10 @@
 #include "boleto/banks/Fabrica.h"
 #include "boleto/Boleto.h"
 #include "boleto/banks/Bradesco/BancoBradesco.h"
-#include "boleto/banks/Bradesco/BancoBradesco400.h"
+#include "boleto/banks/FamiliaBradesco400.h"
 #include "boleto/banks/HSBC/BancoHSBC.h"
 #include "boleto/banks/Uniprime/Uniprime.h"
-#include "boleto/layout/RemessaCampos.h"
+#include "boleto/cnab/RemessaCampos.h"
 #include "boleto/layout/RemessaNomes.h"
 #include "platform/text/Strings.h"
 

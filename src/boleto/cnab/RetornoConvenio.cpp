@@ -1,8 +1,8 @@
-#include "boleto/layout/RetornoConvenio.h"
+#include "boleto/cnab/RetornoConvenio.h"
 
 #include "boleto/BancoClass.h"
 #include "boleto/Boleto.h"
-#include "boleto/layout/Retorno240.h"
+#include "boleto/cnab/Retorno240.h"
 #include "platform/text/Strings.h"
 
 #include <algorithm>

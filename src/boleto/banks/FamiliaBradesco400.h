@@ -3,7 +3,7 @@
 // Uniprime, Uniprime Norte do Paraná) lay only their own fields over it (`layout::Overlay`).
 
 #include "boleto/BancoClass.h"
-#include "boleto/layout/RemessaCampos.h"
+#include "boleto/cnab/RemessaCampos.h"
 #include "platform/text/Strings.h"
 
 #include <array>

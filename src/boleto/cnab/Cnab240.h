@@ -5,8 +5,8 @@
 // fields and lays them over these (`layout::Overlay`).
 
 #include "boleto/Boleto.h"
-#include "boleto/layout/Cnab400.h"
-#include "boleto/layout/RemessaCampos.h"
+#include "boleto/cnab/Cnab400.h"
+#include "boleto/cnab/RemessaCampos.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 

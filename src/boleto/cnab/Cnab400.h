@@ -4,7 +4,7 @@
 // own over (banks/Fabrica.h, `Registros400`).
 
 #include "boleto/Boleto.h"
-#include "boleto/layout/RemessaCampos.h"
+#include "boleto/cnab/RemessaCampos.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 

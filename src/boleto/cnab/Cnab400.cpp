@@ -1,8 +1,8 @@
-#include "boleto/layout/Cnab400.h"
+#include "boleto/cnab/Cnab400.h"
 
 #include "boleto/BancoClass.h"
 #include "boleto/Boleto.h"
-#include "boleto/layout/RemessaCampos.h"
+#include "boleto/cnab/RemessaCampos.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 

@@ -12,6 +12,16 @@ namespace qk::boleto::layout {
 // The title and the beneficiary of the record being written, as the rows name them.
 inline const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
 inline const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
+
+// The bank's remittance command for the record's title.
+std::string ComandoRemessa(const Remessa& r);
+
+// Writes the record as the file's bytes (CP1252, or without accents when the
+// boleto asks so); a value too long for its field is reported with the title's
+// document number.
+std::string WriteRemessa(const RemessaRecord& rec, const Remessa& r);
+// The same record appended to `out`, with no text of its own.
+void AppendRemessa(const RemessaRecord& rec, const Remessa& r, std::string& out);
 } // namespace qk::boleto::layout
 
 #define QK_R_AMOUNT(NAME, POS, SIZE, EXPR)                                                                   \

@@ -1,7 +1,7 @@
 // The CNAB 240 records of the base layout: file and batch headers and
 // trailers, and the segments P, Q and R of a title, each field over a slot.
 
-#include "boleto/layout/Cnab240.h"
+#include "boleto/cnab/Cnab240.h"
 
 #include "boleto/Boleto.h"
 #include "platform/text/Format.h"

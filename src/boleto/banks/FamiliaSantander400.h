@@ -3,7 +3,7 @@
 // follow this layout and lay only their own fields over it (`layout::Overlay`).
 
 #include "boleto/BancoClass.h"
-#include "boleto/layout/RemessaCampos.h"
+#include "boleto/cnab/RemessaCampos.h"
 #include "platform/text/Strings.h"
 
 #include <array>
@@ -25,6 +25,9 @@ struct CarteiraCodificada {
     int codigo;
 };
 inline constexpr std::array<CarteiraCodificada, 3> kCarteirasSantander{{{"101", 5}, {"102", 4}, {"201", 6}}};
+// The one-character carteira code of the CNAB 400 detail: those three by their code (101 is 1 where
+// the bank issues the boleto), any other carteira by its first character.
+std::string CodigoCarteiraSantander(const TQkTitulo& t, const TQkCedente& cedente);
 // The same, as the bank form offers them.
 inline constexpr std::array<const char*, 3> kCarteirasSantanderOferecidas{
     kCarteirasSantander[0].carteira, kCarteirasSantander[1].carteira, kCarteirasSantander[2].carteira};
