@@ -1,6 +1,6 @@
 #pragma once
-// Santander's CNAB 400 detail and message records. ABC Brasil and Sofisa
-// follow this layout and lay only their own fields over it (`layout::Overlay`).
+// Santander's CNAB 400 detail and message records. The banks that follow this
+// layout lay only their own fields over it (`layout::Overlay`).
 
 #include "boleto/BancoClass.h"
 #include "boleto/cnab/RemessaCampos.h"
@@ -31,8 +31,8 @@ std::string CodigoCarteiraSantander(const TQkTitulo& t, const TQkCedente& cedent
 // The same, as the bank form offers them.
 inline constexpr std::array<const char*, 3> kCarteirasSantanderOferecidas{
     kCarteirasSantander[0].carteira, kCarteirasSantander[1].carteira, kCarteirasSantander[2].carteira};
-// The carteiras the detail's one position holds where a bank takes no other (ABC Brasil and
-// Sofisa): those three and the one-digit codes.
+// The carteiras the detail's one position holds where a bank takes no other: those three and
+// the one-digit codes.
 inline constexpr std::array<const char*, 12> kCarteirasCodigoDeUmDigito{
     kCarteirasSantander[0].carteira, kCarteirasSantander[1].carteira, kCarteirasSantander[2].carteira,
     "1", "2", "3", "4", "5", "6", "7", "8", "9"};

@@ -7,7 +7,7 @@
 
 namespace qk::boleto {
 
-// What the beneficiary of Santander and Sofisa needs beyond branch and account.
+// What the beneficiary of Santander, and of a bank derived from it, needs beyond branch and account.
 inline constexpr NecessidadeBanco kNecessidadesSantander[] = {
     // 15 or 20; the CNAB 240 headers' rows carry fewer
     {.campo = CampoBanco::CodigoTransmissao, .rotulo = "Código de Transmissão", .minimo = 15, .maximo = 20,
@@ -46,7 +46,7 @@ public:
     explicit TQkBancoSantander(const OrigemDoLayout& origem);
     // its CNAB 240 records (banks/Fabrica.h)
     static const layout::Registros240 kRegistros240;
-    // its barcode's free field, Sofisa's too (banks/Fabrica.h)
+    // its barcode's free field, a derived bank's too (banks/Fabrica.h)
     static constexpr layout::CampoLivre kCampoLivre{santander::kCampoLivre};
 
     QK_SOBREPOE(BaseDigitoNossoNumero, CampoLivre, CodigoEspecieDoc, CodigosInstrucao, CodigoCaracTitulo,
@@ -77,7 +77,7 @@ extern template const layout::Tabela400 layout::kTabela400<TQkBancoSantander::kR
 
 // Santander's remittance codes beyond the standard ones, which ABC Brasil gives its CNAB 400 too.
 std::span<const OcorrenciaRow> RemessaSantander();
-// The espécies Santander's CNAB 400 detail (148-149), which Sofisa writes too, and its CNAB 240
+// The espécies Santander's CNAB 400 detail (148-149), which a derived bank writes too, and its CNAB 240
 // segment P (107-108), which Safra's follows, code.
 extern const EspecieRow kSantanderEspecies400[8];
 extern const EspecieRow kSantanderEspecies240[8];

@@ -4,6 +4,7 @@
 #include "boleto/banks/Fabrica.h"
 #include "boleto/Boleto.h"
 #include "boleto/banks/FamiliaSantander400.h"
+#include "boleto/banks/Santander/BancoSantander240.h"
 #include "boleto/cnab/Cnab400.h"
 #include "boleto/cnab/RemessaCampos.h"
 #include "boleto/layout/RemessaNomes.h"
@@ -89,9 +90,6 @@ std::optional<RecusaBanco> RecusaModalidadeSofisa(const RemessaDados& r, const P
 } // namespace
 
 extern const BancoRow kBancoSantander;
-
-// Its factory is built beside the CNAB 240 table it inherits (BancoSantander240.cpp).
-extern template const FabricaDoLayout Fabrica<TQkBancoSofisaSantander>;
 
 constexpr layout::Registro400 kSofisaTitulo[] = {
     {.registro = {.base = santander400::kDetalhe, .campos = kSofisaDetalheRows}},
