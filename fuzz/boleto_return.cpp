@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "boleto/Boleto.h"
+#include "boleto/TipoCobranca.h"
 #include "fuzz/FuzzBoleto.h"
 #include "fuzz/FuzzInput.h"
 #include "platform/text/Encoding.h"

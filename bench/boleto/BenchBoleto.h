@@ -2,6 +2,7 @@
 // The beneficiary the boleto benchmarks write and read for.
 
 #include "boleto/Boleto.h"
+#include "boleto/TipoCobranca.h"
 
 inline void ConfigureBenchBoleto(qk::boleto::TQkBoleto& b) {
     b.Banco().SetTipoCobranca(qk::boleto::TQkTipoCobranca::cobBancoMercantil);

@@ -1,5 +1,6 @@
 #include "boleto/Banco.h"
 
+#include "boleto/TipoCobranca.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 

@@ -63,7 +63,7 @@ public:
 private:
     TQkBoleto& owner_;
     ChecagemDoTitulo checa_;
-    TQkTipoCobranca tipo_ = TQkTipoCobranca::cobNenhum;
+    TQkTipoCobranca tipo_ = {};
     std::unique_ptr<TQkBancoClass> layout_;
     std::string localPagamento_;
 };

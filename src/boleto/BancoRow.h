@@ -5,7 +5,6 @@
 // holder (Banco.h) chooses it.
 
 #include "boleto/CodeRows.h"
-#include "boleto/banks/TiposDosBancos.h"
 
 #include <memory>
 #include <optional>
@@ -22,12 +21,9 @@ namespace layout {
 struct Tabela400;
 } // namespace layout
 
-// The collection types: none, those no bank's folder serves, and each folder's
-// (`.tipo` of its rows), made from the folders with the list of banks.
-enum class TQkTipoCobranca {
-    cobNenhum, cobBicBanco, cobBradescoSICOOB, cobSafraBradesco, cobBancoDoBrasilSICOOB, cobUnicredSC,
-    QK_TIPOS_DOS_BANCOS
-};
+// A collection type, none being `TQkTipoCobranca{}`; named in TipoCobranca.h, which
+// the banks' folders make, so that a new bank recompiles only the files naming one.
+enum class TQkTipoCobranca : int;
 
 // The collection type of a FEBRABAN bank number; the carteira matters only for 643.
 TQkTipoCobranca TipoCobrancaFromBankNumber(int numero, const std::string& carteira = {});
@@ -137,7 +133,7 @@ using RecusaPropria = std::optional<RecusaBanco> (*)(const RemessaDados&, const 
 // Another collection type that a carteira chooses under the same bank number.
 struct CarteiraOutroTipo {
     int carteira = 0; // none
-    TQkTipoCobranca tipo = TQkTipoCobranca::cobNenhum;
+    TQkTipoCobranca tipo = {};
 };
 
 // A collection type's row, declared in its bank's file: the layout class that

@@ -9,6 +9,7 @@
 #include "boleto/RemessaDados.h"
 #include "boleto/screens/CadastroBanco.h"
 #include "boleto/screens/FormBoletoRemessa.h"
+#include "boleto/TipoCobranca.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Browser.h"

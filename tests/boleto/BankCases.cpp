@@ -1,6 +1,7 @@
 #include "BankCases.h"
 #include "BoletoFixtures.h"
 #include "boleto/Banco.h"
+#include "boleto/TipoCobranca.h"
 #include "platform/text/Strings.h"
 #include "support/TempDir.h"
 

@@ -4,6 +4,7 @@
 #include "BankCases.h"
 #include "BoletoFixtures.h"
 #include "boleto/Boleto.h"
+#include "boleto/TipoCobranca.h"
 #include "platform/text/Encoding.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"

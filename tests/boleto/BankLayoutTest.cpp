@@ -11,6 +11,7 @@
 #include "boleto/Boleto.h"
 #include "boleto/RemessaDados.h"
 #include "boleto/print/BoletoFCFortes.h"
+#include "boleto/TipoCobranca.h"
 #include "platform/text/Encoding.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"

@@ -7,6 +7,7 @@
 #include "boleto/Boleto.h"
 #include "boleto/banks/HSBC/BancoHSBC.h"
 #include "boleto/banks/C6/BancoC6.h"
+#include "boleto/TipoCobranca.h"
 #include "platform/text/Encoding.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"

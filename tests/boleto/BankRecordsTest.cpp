@@ -9,6 +9,7 @@
 #include "boleto/banks/Fabrica.h"
 #include "boleto/cnab/Cnab400.h"
 #include "boleto/layout/Remessa.h"
+#include "boleto/TipoCobranca.h"
 #include "platform/text/Encoding.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"

@@ -9,6 +9,7 @@
 #include "boleto/RemessaDados.h"
 #include "boleto/banks/Itau/BancoItau.h"
 #include "boleto/banks/Pine/BancoPine.h"
+#include "boleto/TipoCobranca.h"
 #include "platform/text/Encoding.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"

@@ -12,6 +12,7 @@
 #include "support/TempDir.h"
 
 #include "boleto/cnab/Cnab400.h"
+#include "boleto/TipoCobranca.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 
 #include "BoletoFixtures.h"
 #include "boleto/Boleto.h"
+#include "boleto/TipoCobranca.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 #include "support/TempDir.h"

@@ -2,6 +2,7 @@
 #include "boleto/Boleto.h"
 #include "boleto/print/BoletoFCFortes.h"
 #include "boleto/print/BoletoTexts.h"
+#include "boleto/TipoCobranca.h"
 #include "platform/text/DateTime.h"
 #include "platform/text/Format.h"
 #include "support/PdfTools.h"

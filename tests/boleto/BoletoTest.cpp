@@ -5,6 +5,7 @@
 #include "boleto/banks/Mercantil/BancoMercantil.h"
 #include "boleto/banks/Fabrica.h"
 #include "boleto/layout/Record.h"
+#include "boleto/TipoCobranca.h"
 #include "platform/text/Format.h"
 #include "support/TempDir.h"
 

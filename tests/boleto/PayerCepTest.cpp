@@ -4,6 +4,7 @@
 #include "BoletoFixtures.h"
 #include "CnabRecount.h"
 #include "boleto/Boleto.h"
+#include "boleto/TipoCobranca.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 #include "boleto/Boleto.h"
 #include "boleto/print/BoletoBands.h"
 #include "boleto/print/BoletoTexts.h"
+#include "boleto/TipoCobranca.h"
 #include "dfe/print/LayoutKit.h"
 #include "platform/file/ReplacingFile.h"
 #include "platform/report/Output.h"

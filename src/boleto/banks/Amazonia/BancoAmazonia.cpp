@@ -10,6 +10,7 @@
 #include "boleto/cnab/RemessaCampos.h"
 #include "boleto/layout/RemessaNomes.h"
 #include "boleto/cnab/RetornoConvenio.h"
+#include "boleto/TipoCobranca.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 

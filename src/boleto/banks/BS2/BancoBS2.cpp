@@ -10,6 +10,7 @@
 #include "boleto/layout/RemessaNomes.h"
 #include "boleto/layout/RetornoNomes.h"
 #include "boleto/layout/Retorno.h"
+#include "boleto/TipoCobranca.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 

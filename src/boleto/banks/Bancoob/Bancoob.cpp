@@ -6,6 +6,7 @@
 #include "boleto/Boleto.h"
 #include "boleto/cnab/RemessaCampos.h"
 #include "boleto/layout/RemessaNomes.h"
+#include "boleto/TipoCobranca.h"
 #include "platform/text/CalcDigito.h"
 #include "platform/text/Strings.h"
 

@@ -6,6 +6,7 @@
 #include "boleto/Boleto.h"
 #include "boleto/banks/UniprimeNortePR/UniprimeNortePR.h"
 #include "boleto/cnab/Cnab400.h"
+#include "boleto/TipoCobranca.h"
 #include "platform/text/Strings.h"
 
 #include <algorithm>

@@ -6,6 +6,7 @@
 #include "boleto/cnab/Cnab240.h"
 #include "boleto/cnab/RemessaCampos.h"
 #include "boleto/layout/RemessaNomes.h"
+#include "boleto/TipoCobranca.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 

@@ -11,6 +11,7 @@
 #include "boleto/layout/Retorno.h"
 #include "boleto/cnab/Retorno240.h"
 #include "boleto/cnab/RetornoConvenio.h"
+#include "boleto/TipoCobranca.h"
 #include "platform/text/Strings.h"
 
 #include <array>

@@ -11,6 +11,7 @@
 #include "boleto/layout/RetornoNomes.h"
 #include "boleto/layout/Retorno.h"
 #include "boleto/cnab/Retorno400.h"
+#include "boleto/TipoCobranca.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 

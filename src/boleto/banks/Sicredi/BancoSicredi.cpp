@@ -10,6 +10,7 @@
 #include "boleto/cnab/RemessaCampos.h"
 #include "boleto/layout/RemessaNomes.h"
 #include "boleto/layout/Retorno.h"
+#include "boleto/TipoCobranca.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 #include "platform/text/Validators.h"

@@ -9,6 +9,7 @@
 #include "boleto/cnab/RemessaCampos.h"
 #include "boleto/layout/RemessaNomes.h"
 #include "boleto/layout/Retorno.h"
+#include "boleto/TipoCobranca.h"
 #include "platform/text/Strings.h"
 
 #include <array>

@@ -9,6 +9,7 @@
 #include "boleto/banks/Uniprime/Uniprime.h"
 #include "boleto/cnab/RemessaCampos.h"
 #include "boleto/layout/RemessaNomes.h"
+#include "boleto/TipoCobranca.h"
 #include "platform/text/Strings.h"
 
 #include <array>

@@ -4,6 +4,7 @@
 #include "BoletoFixtures.h"
 #include "CnabRecount.h"
 #include "boleto/Boleto.h"
+#include "boleto/TipoCobranca.h"
 #include "platform/text/Encoding.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
