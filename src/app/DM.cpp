@@ -74,7 +74,8 @@ void FillLookup(db::MemDataset& m, int idWidth, int nameWidth, const LookupRow* 
 
 }  // namespace
 
-TDM::TDM(const std::string& executablePath, const std::vector<std::string>& args) {
+TDM::TDM(const std::string& executablePath, const std::vector<std::string>& args,
+         const UpgradeObserver& afterUpgradeStatement) {
     DM = this;
     QRYUSUARIO.AddFields(tables::PESSOA,
                          {"ID", "TIPO", "DOCUMENTO", "IE", "IM", "NOME", "FANTASIA", "UF_CIDADE", "ID_CIDADE",
@@ -82,14 +83,15 @@ TDM::TDM(const std::string& executablePath, const std::vector<std::string>& args
                           "CONTATO_NOME", "CONTATO_EMAIL1", "CONTATO_EMAIL2", "CONTATO_FONE1", "CONTATO_FONE2"});
     QRYUSUARIO.AddFields(tables::USUARIO, {"REGIME_TRIBUTARIO", "TRANSPORTA_CARGA_PROPRIA"});
     QRYUSUARIO.AddFields(tables::CIDADE, {"NOME AS NOME_CIDADE"});
-    DataModuleCreate(executablePath, args);
+    DataModuleCreate(executablePath, args, afterUpgradeStatement);
 }
 
 TDM::~TDM() {
     if (DM == this) DM = nullptr;
 }
 
-void TDM::DataModuleCreate(const std::string& executablePath, const std::vector<std::string>& args) {
+void TDM::DataModuleCreate(const std::string& executablePath, const std::vector<std::string>& args,
+                           const UpgradeObserver& afterUpgradeStatement) {
     BasePath = fs::absolute(fs::path(executablePath)).parent_path().string();
     if (BasePath.empty() || BasePath.back() != fs::path::preferred_separator) BasePath += fs::path::preferred_separator;
     PresentationMode = !args.empty() && args[0] == "modoapresentacao";
@@ -144,7 +146,7 @@ void TDM::DataModuleCreate(const std::string& executablePath, const std::vector<
     } catch (const std::exception&) {
         qk::ui::ShowError("NÃO foi possível conectar no Banco de Dados!\r\n\r\nVerifique se o Programa já está em execução.");
     }
-    if (CONEXAO.Connected()) PrepareConnected();
+    if (CONEXAO.Connected()) PrepareConnected(afterUpgradeStatement);
 }
 
 void TDM::ConnectTo(const std::string& host, const std::string& database) {
@@ -163,9 +165,9 @@ void TDM::ConnectTo(const std::string& host, const std::string& database) {
     PrepareConnected();
 }
 
-void TDM::PrepareConnected() {
+void TDM::PrepareConnected(const UpgradeObserver& afterUpgradeStatement) {
     try {
-        UpgradeSchema();
+        UpgradeSchema(afterUpgradeStatement);
     } catch (const std::exception& e) {
         // the step and its statement, for whoever mends the database; the next start takes it up again
         qk::ui::ShowError(std::string("ERRO ao executar atualizações do Banco de Dados!!\r\n\r\n") + e.what());

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -8,12 +9,18 @@
 
 namespace qk::app {
 
+// Told after each commit of the schema upgrade, with the step and its last
+// statement: a test stops the upgrade there (by raising, or by ending the
+// process) to see the next start finish it. The program passes none.
+using UpgradeObserver = std::function<void(int step, const std::string& sql)>;
+
 // The main data module: the one connection and transaction of the program,
 // the shared queries, generated SQL, generator ids and the schema upgrade.
 class TDM {
 public:
     // Runs the whole start-up; never raises, every failure is shown.
-    TDM(const std::string& executablePath, const std::vector<std::string>& args);
+    TDM(const std::string& executablePath, const std::vector<std::string>& args,
+        const UpgradeObserver& afterUpgradeStatement = {});
     ~TDM();
     TDM(const TDM&) = delete;
     TDM& operator=(const TDM&) = delete;
@@ -75,7 +82,7 @@ public:
     // Brings an older database to the current schema, or finishes the upgrade
     // a stopped start left; raises at the first failure, naming the step and
     // its statement.
-    void UpgradeSchema();
+    void UpgradeSchema(const UpgradeObserver& afterStatement = {});
 
     // The approximate-tax table. The download takes the company state's
     // archive from the installation's HTTPS address into a scratch folder
@@ -91,10 +98,11 @@ public:
     std::string DescribeCest(const std::string& code);
 
 private:
-    void DataModuleCreate(const std::string& executablePath, const std::vector<std::string>& args);
+    void DataModuleCreate(const std::string& executablePath, const std::vector<std::string>& args,
+                          const UpgradeObserver& afterUpgradeStatement);
     void CreateDatabaseFromTemplate();
     // Start-up's steps once connected; each failure is shown and the next runs.
-    void PrepareConnected();
+    void PrepareConnected(const UpgradeObserver& afterUpgradeStatement = {});
     void OpenCompanyUser();
     void ReadIbptValidity();
     void FillLookupLists();

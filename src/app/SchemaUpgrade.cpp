@@ -214,7 +214,7 @@ std::vector<std::vector<PlannedStatement>> PlanSteps(CatalogFacts& catalog) {
 
 }  // namespace
 
-void TDM::UpgradeSchema() {
+void TDM::UpgradeSchema(const UpgradeObserver& afterStatement) {
     CatalogFacts catalog(QRYALTERABD1);
     const std::vector<std::vector<PlannedStatement>> plans = PlanSteps(catalog);
     for (size_t index = 0; index < plans.size(); ++index) {
@@ -227,7 +227,7 @@ void TDM::UpgradeSchema() {
         std::optional<db::TransactionScope> work;
         std::vector<const PlannedStatement*> unchecked;
         auto committed = [&] {
-            if (const auto& hook = AfterUpgradeStatement()) hook(step.number, current);
+            if (afterStatement) afterStatement(step.number, current);
             // a statement that leaves nothing would run again at every start
             for (const PlannedStatement* p : unchecked)
                 if (!catalog.There(p->doneWhen.front()))

@@ -467,11 +467,6 @@ std::vector<std::string> Words(std::string_view sql) {
 // A name the engine keeps (31 characters in this engine version).
 constexpr size_t kNameLimit = 31;
 
-UpgradeStatementHook& Hook() {
-    static UpgradeStatementHook hook;
-    return hook;
-}
-
 }  // namespace
 
 SchemaMark ColumnThere(std::string_view table, std::string_view column) {
@@ -573,9 +568,5 @@ std::vector<PlannedStatement> PlanStatement(const UpgradeStatement& statement) {
         {"ALTER TABLE " + column.table + " ALTER COLUMN " + passing + " TO " + column.name, {done}, true, false},
     };
 }
-
-void SetAfterUpgradeStatement(UpgradeStatementHook hook) { Hook() = std::move(hook); }
-const UpgradeStatementHook& AfterUpgradeStatement() { return Hook(); }
-
 
 }  // namespace qk::app

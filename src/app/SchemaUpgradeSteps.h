@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -112,13 +111,5 @@ std::vector<PlannedStatement> PlanStatement(const UpgradeStatement& statement);
 // What a statement names as made, read from its text; Kind::None when it does
 // not say (a statement on rows).
 SchemaMark MarkOf(std::string_view sql);
-
-// Called after each commit of the upgrade, with the step and its last
-// statement; tests stop
-// the upgrade there (by raising, or by ending the process) to see the next
-// start finish it. Empty in the program.
-using UpgradeStatementHook = std::function<void(int step, const std::string& sql)>;
-void SetAfterUpgradeStatement(UpgradeStatementHook hook);
-const UpgradeStatementHook& AfterUpgradeStatement();
 
 }  // namespace qk::app

@@ -227,13 +227,14 @@ struct StatementCounter {
     int count = 0;
     int stopAfter = 0;
     std::vector<std::string> ran;
-    explicit StatementCounter(int stop = 0) : stopAfter(stop) {
-        qk::app::SetAfterUpgradeStatement([this](int step, const std::string& sql) {
+    explicit StatementCounter(int stop = 0) : stopAfter(stop) {}
+    // What a start is given to watch its upgrade with.
+    qk::app::UpgradeObserver Observer() {
+        return [this](int step, const std::string& sql) {
             ran.push_back(std::to_string(step) + ": " + sql);
             if (++count == stopAfter) throw std::runtime_error("parada do teste");
-        });
+        };
     }
-    ~StatementCounter() { qk::app::SetAfterUpgradeStatement({}); }
 };
 
 // The older database with two stations' balances of one month, so that the
@@ -255,7 +256,7 @@ TEST(SchemaUpgrade, OlderDatabaseReachesTheCurrentSchemaWithItsRowsIntact) {
     {
         ScriptedDialogs dialogs;
         StatementCounter counter;
-        TDM dm(older.Exe(), {});
+        TDM dm(older.Exe(), {}, counter.Observer());
         ASSERT_TRUE(dm.CONEXAO.Connected());
         // the older database holds nothing any step makes: every schema statement runs, once, in its
         // order, and is committed, but for the columns a table of an earlier step was made with and the
@@ -354,7 +355,7 @@ TEST(SchemaUpgrade, OlderDatabaseReachesTheCurrentSchemaWithItsRowsIntact) {
     // a current database is only probed
     ScriptedDialogs dialogs;
     StatementCounter counter;
-    TDM dm(older.Exe(), {});
+    TDM dm(older.Exe(), {}, counter.Observer());
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_EQ(counter.ran, std::vector<std::string>{});
 }
@@ -368,7 +369,7 @@ TEST(SchemaUpgrade, TemplateDatabaseIsAlreadyCurrent) {
     {
         ScriptedDialogs dialogs;
         StatementCounter counter;
-        TDM dm((dir / "qk52").string(), {});
+        TDM dm((dir / "qk52").string(), {}, counter.Observer());
         EXPECT_TRUE(dialogs.shown.empty());
         EXPECT_EQ(counter.ran, std::vector<std::string>{});
     }
@@ -387,7 +388,7 @@ protected:
         ScriptedDialogs dialogs;
         StatementCounter counter;
         {
-            TDM dm((reference / "qk52").string(), {});
+            TDM dm((reference / "qk52").string(), {}, counter.Observer());
         }
         for (auto& text : dialogs.Texts()) EXPECT_EQ(text.find(kUpgradeFailed), std::string::npos) << text;
         whole_ = new std::vector<std::string>(counter.ran);
@@ -455,7 +456,7 @@ TEST_F(StoppedUpgrade, AStartStoppedAfterAnyStatementIsFinishedByTheNext) {
         ScriptedDialogs dialogs;
         StatementCounter counter(1);
         {
-            TDM dm((folder / "qk52").string(), {});
+            TDM dm((folder / "qk52").string(), {}, counter.Observer());
             ASSERT_TRUE(dm.CONEXAO.Connected());
         }
         // the only failure a start shows is its own stop
@@ -759,7 +760,7 @@ TEST_F(StoppedUpgrade, AStartWhoseConnectionIsCutSaysSoAndTheNextFinishes) {
     {
         ScriptedDialogs dialogs;
         int commits = 0;
-        qk::app::SetAfterUpgradeStatement([&](int, const std::string&) {
+        const auto cutAtThird = [&](int, const std::string&) {
             if (++commits != 3) return;
             Connection other;
             other.DatabaseName = (folder / "BANCODEDADOS.FDB").string();
@@ -768,11 +769,10 @@ TEST_F(StoppedUpgrade, AStartWhoseConnectionIsCutSaysSoAndTheNextFinishes) {
             ExecuteStatement(t, ParseParams("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION"),
                              {}, nullptr, nullptr);
             t.Commit();
-        });
+        };
         {
-            TDM dm((folder / "qk52").string(), {});
+            TDM dm((folder / "qk52").string(), {}, cutAtThird);
         }
-        qk::app::SetAfterUpgradeStatement({});
         ASSERT_FALSE(dialogs.Texts().empty());
         EXPECT_EQ(dialogs.Texts()[0].rfind(kUpgradeFailed, 0), 0u) << dialogs.Texts()[0];
     }

@@ -14,7 +14,6 @@
 #include <string>
 
 #include "app/DM.h"
-#include "app/SchemaUpgradeSteps.h"
 
 int main(int argc, char** argv) {
     if (argc != 4 && argc != 5) return 2;
@@ -24,7 +23,7 @@ int main(int argc, char** argv) {
     const bool later = argc == 5;
     const auto after = std::chrono::microseconds(later ? std::stol(argv[4]) : 0);
     int seen = 0;
-    qk::app::SetAfterUpgradeStatement([&](int s, const std::string&) {
+    const auto stop = [&](int s, const std::string&) {
         if (s != step) return;
         ++seen;
         if (seen == nth && !later) ::kill(::getpid(), SIGKILL);
@@ -43,7 +42,7 @@ int main(int argc, char** argv) {
                 ::kill(::getpid(), SIGKILL);
         }
         if (seen == nth + 1 && later) ::_exit(4);
-    });
-    qk::app::TDM dm(argv[1], {});
+    };
+    qk::app::TDM dm(argv[1], {}, stop);
     return 3;
 }
