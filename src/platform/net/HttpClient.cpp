@@ -213,6 +213,12 @@ CURLcode Run(CURL* easy, const std::atomic<bool>& aborted, const std::atomic<boo
 
 bool IsSuccess(long status) { return status >= 200 && status <= 299; }
 
+[[noreturn]] void FailTooLarge(const std::string& url, std::uint64_t limit, long status) {
+    throw NetError("A resposta de \"" + url + "\" passa do limite de " +
+                       FormatFloat("#,##0", static_cast<double>(limit)) + " bytes e foi recusada.",
+                   CURLE_FILESIZE_EXCEEDED, status, url, {});
+}
+
 [[noreturn]] void FailStatus(const std::string& url, long status) {
     throw NetError("O servidor respondeu com o código HTTP " + IntToStr(status) + " ao acessar \"" + url + "\".", 0,
                    status, url, {});
@@ -220,7 +226,7 @@ bool IsSuccess(long status) { return status >= 200 && status <= 299; }
 
 void Perform(const HttpOptions& o, const std::atomic<bool>& aborted, const std::string& method, const std::string& url,
              const std::string& body, const std::string& contentType, std::function<void(const char*, size_t)> sink,
-             const TransferProgress* progress, HttpResponse& response) {
+             const TransferProgress* progress, HttpResponse& response, std::uint64_t bodyLimit = 0) {
     GlobalInit();
     Easy easy(curl_easy_init());
     if (!easy) throw NetError("Erro na comunicação com \"" + url + "\": " + ReasonText(CURLE_FAILED_INIT) + ".",
@@ -296,6 +302,16 @@ void Perform(const HttpOptions& o, const std::atomic<bool>& aborted, const std::
         }
     }
 
+    // An announced length past the limit is refused before the body comes;
+    // one not announced, as it passes the limit.
+    if (bodyLimit > 0) {
+        curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(bodyLimit));
+        t.sink = [&, inner = std::move(t.sink), received = std::uint64_t{0}](const char* d, size_t n) mutable {
+            received += n;
+            if (received > bodyLimit) FailTooLarge(url, bodyLimit, 0);
+            inner(d, n);
+        };
+    }
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, OnBody);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, OnHeader);
@@ -309,6 +325,7 @@ void Perform(const HttpOptions& o, const std::atomic<bool>& aborted, const std::
     CURLcode rc = Run(c, aborted, o.abortFlag, t.cancelled);
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &response.status);
     if (t.failure) std::rethrow_exception(t.failure);
+    if (rc == CURLE_FILESIZE_EXCEEDED) FailTooLarge(url, bodyLimit, response.status);
     if (rc != CURLE_OK) {
         auto reason = t.cancelled ? ReasonText(CURLE_ABORTED_BY_CALLBACK) : ReasonText(rc);
         NetError e("Erro na comunicação com \"" + url + "\": " + reason + ".", rc, response.status, url, detail);
@@ -342,7 +359,7 @@ void HttpClient::Send(const std::string& method, const std::string& url, const s
     aborted_ = false;
     response = {};
     Perform(options_, aborted_, method, url, body, contentType,
-            [&](const char* d, size_t n) { response.body.append(d, n); }, nullptr, response);
+            [&](const char* d, size_t n) { response.body.append(d, n); }, nullptr, response, options_.answerLimit);
 }
 
 std::string HttpClient::Get(const std::string& url) {

@@ -18,6 +18,7 @@ enum class NetCode : int {
     CouldntConnect = 7,
     WeirdServerReply = 8,
     PartialFile = 18,
+    AnswerTooLarge = 63,
     OperationTimedOut = 28,
     SslConnectError = 35,
     Aborted = 42,
@@ -63,12 +64,19 @@ struct ProxySettings {
     std::string password;
 };
 
+// How large an answer held in memory may grow (Send, Get) before it is
+// refused: far above any fiscal answer or table a server sends back.
+inline constexpr std::uint64_t kAnswerLimit = std::uint64_t{32} << 20;
+
 struct HttpOptions {
     int connectTimeoutMs = 30000;
     // The whole exchange; 0 for no limit (a download of any size).
     int timeoutMs = 0;
     // Fails when nothing arrives for this long; 0 for no limit.
     int stallTimeoutMs = 90000;
+    // The most bytes of body Send and Get take, 0 for no limit; a longer
+    // answer fails whole.
+    std::uint64_t answerLimit = kAnswerLimit;
     ProxySettings proxy;
     std::string userAgent = "QK52";
     // PEM file of the certificates to trust; empty for the system's store.

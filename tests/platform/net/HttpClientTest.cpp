@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <future>
 #include <thread>
@@ -153,6 +154,39 @@ TEST_F(HttpClientTest, CallersAbortFlagCancelsEvenBeforeTheStart) {
     EXPECT_TRUE(server.Requests().empty());
     stop = false;
     EXPECT_EQ(client.Get(server.BaseUrl() + "/"), "ok");
+}
+
+// An answer is held in memory whole: one past its limit is refused, whether
+// its length is announced or it comes in chunks of no announced length.
+TEST_F(HttpClientTest, AnAnswerPastItsLimitIsRefusedWhole) {
+    const std::string big(qk::kAnswerLimit + 1, 'x');
+    char size[32];
+    std::snprintf(size, sizeof size, "%zx", big.size());
+    const std::string chunked = std::string(size) + "\r\n" + big + "\r\n0\r\n\r\n";
+    LocalHttpServer server([&](const RecordedRequest& r) {
+        if (r.target == "/anunciada") return CannedReply(200, big);
+        if (r.target == "/pequena") return CannedReply(200, "0123456789");
+        return CannedReply(200, chunked, {{"Transfer-Encoding", "chunked"}});
+    });
+    for (const char* target : {"/anunciada", "/em-partes"}) {
+        SCOPED_TRACE(target);
+        HttpClient client;
+        const std::string url = server.BaseUrl() + target;
+        auto e = Failure([&] { client.Get(url); });
+        EXPECT_EQ(std::string(e.what()),
+                  "A resposta de \"" + url + "\" passa do limite de 33.554.432 bytes e foi recusada.");
+        EXPECT_EQ(e.TransportCode, 63);
+        qk::HttpResponse r;
+        Failure([&] { client.Send("GET", url, {}, {}, r); });
+        EXPECT_LE(r.body.size(), qk::kAnswerLimit);
+    }
+    HttpClient client;
+    client.Options().answerLimit = 10;
+    EXPECT_EQ(client.Get(server.BaseUrl() + "/pequena"), "0123456789") << "an answer at the limit is taken";
+    client.Options().answerLimit = 9;
+    auto e = Failure([&] { client.Get(server.BaseUrl() + "/pequena"); });
+    EXPECT_EQ(std::string(e.what()),
+              "A resposta de \"" + server.BaseUrl() + "/pequena\" passa do limite de 9 bytes e foi recusada.");
 }
 
 TEST_F(HttpClientTest, DownloadSavesTheFileReportsProgressAndReplacesAnOlderOne) {
