@@ -102,6 +102,7 @@ void FillPlace(app::TDM& dm, const db::Query& row, TLocal& place) {
 }  // namespace
 
 void NotaEngine::BuildNFe() {
+    ValidateWidths();
     // what a settings form saved counts from this note on
     dfe_.LoadAllSettings();
     TQkNFe& nfe = dfe_.QkNFe1;

@@ -126,6 +126,10 @@ public:
     // declined question aborts silently (app::EAbort).
     void ValidateNote();
     void ValidatePaymentTotal();
+    // Every text of the issuer, the recipient, the places and the active items
+    // within what the NF-e takes: a note saved before, or imported, is
+    // refused here before it is built.
+    void ValidateWidths();
     // Each child row's checks before its editor posts it.
     void ValidateCarrier();
     void ValidateVolume();
@@ -210,6 +214,7 @@ private:
     void Page(const char* caption);
     void Focus(const db::Dataset& d, const char* column);
     void ValidatePlace(db::Query& q, bool pickup);
+    void ValidatePlaceWidths(db::Query& q, bool pickup);
 
     void OpenLists();
     void ComposeAccessKey();

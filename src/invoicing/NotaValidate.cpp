@@ -2,12 +2,14 @@
 // editor posts it, and the recipient taken from a typed document.
 
 #include <map>
+#include <span>
 #include <stdexcept>
 #include <string>
 
 #include "app/DM.h"
 #include "app/ExceptionHandler.h"
 #include "app/Funcoes.h"
+#include "dfe/nfe/NFeWidths.h"
 #include "dfe/runtime/pcnAuxiliar.h"
 #include "invoicing/NotaEngine.h"
 #include "invoicing/NotaRows.h"
@@ -42,6 +44,48 @@ bool IsTimeOfDay(const std::string& text) {
     for (size_t k = 0; k < parts.size(); ++k)
         if (parts[k].empty() || parts[k].size() > 2 || !TryParseInt(parts[k], v[k])) return false;
     return DateTime::IsValidTime(int(v[0]), int(v[1]), int(v[2]));
+}
+
+// A text of a row and the most characters the NF-e takes of it, with the
+// words that name it before the row's subject ("do Destinatário").
+struct Width {
+    const char* column;
+    int most;
+    const char* what;
+};
+
+constexpr Width kPartyWidths[] = {
+    {"NOME", NFeWidths::Nome, "O Nome"},
+    {"ENDERECO", NFeWidths::Logradouro, "O Endereço"},
+    {"ENDER_NUMERO", NFeWidths::Numero, "O Número do Endereço"},
+    {"ENDER_COMPLEMENTO", NFeWidths::Complemento, "O Complemento do Endereço"},
+    {"ENDER_BAIRRO", NFeWidths::Bairro, "O Bairro"},
+    {"EMAIL", NFeWidths::Email, "O E-mail"},
+};
+constexpr Width kIssuerWidths[] = {
+    {"NOME", NFeWidths::Nome, "A Razão Social"},
+    {"FANTASIA", NFeWidths::Fantasia, "O Nome Fantasia"},
+    {"ENDERECO", NFeWidths::Logradouro, "O Endereço"},
+    {"ENDER_NUMERO", NFeWidths::Numero, "O Número do Endereço"},
+    {"ENDER_COMPLEMENTO", NFeWidths::Complemento, "O Complemento do Endereço"},
+    {"ENDER_BAIRRO", NFeWidths::Bairro, "O Bairro"},
+};
+constexpr Width kItemWidths[] = {
+    {"NOME_PRODUTO", NFeWidths::DescricaoProduto, "A Descrição"},
+};
+
+// The first text of the row wider than the NF-e takes; its length in `length`.
+const Width* TooWide(const db::Dataset& d, std::span<const Width> widths, int& length) {
+    for (const Width& w : widths) {
+        length = int(Utf8Length(Trim(Text(d, w.column))));
+        if (length > w.most) return &w;
+    }
+    return nullptr;
+}
+
+[[noreturn]] void RefuseWidth(const Width& w, const std::string& subject, int length) {
+    Refuse(std::string(w.what) + " " + subject + " deve ter no máximo " + IntToStr(w.most) + " caracteres (tem " +
+           IntToStr(length) + ")!");
 }
 
 int ActiveRows(db::Dataset& d) {
@@ -114,6 +158,7 @@ void NotaEngine::ValidateNote() {
             Refuse(u.message);
         }
 
+    ValidateWidths();
     db::Query& n = QRYNOTA;
     db::Query& d = QRYNOTA_DESTINATARIO;
     const int model = n.FieldByName("MODELO").AsInteger();
@@ -272,6 +317,32 @@ void NotaEngine::ValidateNote() {
     }
 }
 
+void NotaEngine::ValidateWidths() {
+    int length = 0;
+    if (const Width* w = TooWide(dm_.QRYUSUARIO, kIssuerWidths, length))
+        RefuseWidth(*w, "do Emitente", length);
+    db::Query& d = QRYNOTA_DESTINATARIO;
+    if (!d.IsEmpty()) {
+        d.First();
+        if (const Width* w = TooWide(d, kPartyWidths, length)) {
+            Focus(d, w->column);
+            RefuseWidth(*w, "do Destinatário", length);
+        }
+    }
+    for (auto [q, pickup] : {std::pair{&QRYNOTA_RETIRADA, true}, {&QRYNOTA_ENTREGA, false}})
+        if (!q->IsEmpty()) {
+            q->First();
+            ValidatePlaceWidths(*q, pickup);
+        }
+    db::Query& i = QRYNOTA_ITEM;
+    for (i.First(); !i.Eof(); i.Next())
+        if (IsActive(i))
+            if (const Width* w = TooWide(i, kItemWidths, length)) {
+                Focus(i, w->column);
+                RefuseWidth(*w, "do Item " + Text(i, "NUM_ITEM"), length);
+            }
+}
+
 // ------------------------------------------------------------ child rows
 
 void NotaEngine::ValidateCarrier() {
@@ -396,6 +467,17 @@ void NotaEngine::ValidatePlace(db::Query& q, bool pickup) {
     if (Blank(q, "ENDERECO")) refuse("ENDERECO", "Informe o Endereço de " + where + " !");
     if (Blank(q, "ENDER_NUMERO")) refuse("ENDER_NUMERO", "Informe o Número do Endereço de " + where + " !");
     if (Blank(q, "ENDER_BAIRRO")) refuse("ENDER_BAIRRO", "Informe o Bairro do Endereço de " + where + " !");
+    ValidatePlaceWidths(q, pickup);
+}
+
+void NotaEngine::ValidatePlaceWidths(db::Query& q, bool pickup) {
+    int length = 0;
+    if (const Width* w = TooWide(q, kPartyWidths, length)) {
+        Page("Retirada / Entrega");
+        Page(pickup ? " Local de RETIRADA " : " Local de ENTREGA ");
+        Focus(q, w->column);
+        RefuseWidth(*w, pickup ? "do Local de Retirada" : "do Local de Entrega", length);
+    }
 }
 
 void NotaEngine::ValidatePickup() { ValidatePlace(QRYNOTA_RETIRADA, true); }
@@ -427,6 +509,11 @@ void NotaEngine::ValidateItem() {
     if (Blank(i, "CODIGO_PRODUTO")) Refuse("Informe o Código do Item!");
     if (i.FieldByName("QUANTIDADE_COM").AsFloat() <= 0) Refuse("Informe a Quantidade do Item");
     if (Blank(i, "NOME_PRODUTO")) Refuse("Informe o Nome / Descrição do Item!");
+    int length = 0;
+    if (const Width* w = TooWide(i, kItemWidths, length)) {
+        Focus(i, w->column);
+        RefuseWidth(*w, "do Item", length);
+    }
     if (Trim(Text(QRYNOTA, "EMITENTE_CRT")) == "1" && Blank(i, "ICMSSN_TRIBUTACAO"))
         Refuse("Para Emitente do Simples Nacional, Informe o CSOSN.");
 }
@@ -464,6 +551,11 @@ void NotaEngine::ValidateRecipient() {
                 Focus(d, column);
                 Refuse(message);
             }
+    }
+    int length = 0;
+    if (const Width* w = TooWide(d, kPartyWidths, length)) {
+        Focus(d, w->column);
+        RefuseWidth(*w, "do Destinatário", length);
     }
     if (model == 65 && Blank(d, "NOME") && !Blank(d, "ENDERECO")) {
         Focus(d, "ENDERECO");

@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <chrono>
 #include <deque>
 #include <functional>
@@ -405,6 +407,39 @@ TEST_F(NoteWindow, ANoteWhoseAnswerWasLostIsConsultedAndNotDeleted) {
     EXPECT_EQ(f.Engine().QRYNOTA.FieldByName("NFE_PROTOCOLO").AsString(), ledger->ProtocolOf(key));
     EXPECT_EQ(f.PageControlNOTA->tabText(f.PageControlNOTA->currentIndex()).toStdString(), "Emissão / Situação");
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM SERIE_INUTILIZA"), "0");
+}
+
+// A name wider than the note takes is refused in the recipient editor, which
+// stays open at the field that holds it.
+TEST_F(NoteWindow, TheRecipientEditorRefusesANameWiderThanTheNoteTakesAtItsField) {
+    Answers answers({});
+    invoicing::TFormNOTA f(*dm, *dfe, 1);
+    f.Actions().NewNote();
+    ModalScript script;
+    std::vector<std::string> seen;
+    script.Expect<invoicing::TFormNOTADestinatario>([&](invoicing::TFormNOTADestinatario& e) {
+        QApplication::setActiveWindow(&e);
+        QWidget* name = e.FindControl<QWidget>("DBEditNOME");
+        Type(e.FindControl<QWidget>("DBEditDOCUMENTO"), "52998224725", name);
+        e.BTNBUSCADESTINATARIOClick();
+        Type(name, std::string(61, 'N'), e.FindControl<QWidget>("DBEditENDERECO"));
+        e.DBRadioGroupIE_INDICADOR->Button(2)->click();
+        e.BTNGRAVAR->click();
+        seen.push_back(e.isVisible() ? "open" : "closed");
+        seen.push_back(e.focusWidget() == name ? "at the name" : "elsewhere");
+        answers.yes = {"Deseja mesmo Cancelar ?"};
+        e.BTNCANCELAR->click();
+    });
+    test::RunModal(f, [&] {
+        script.Start(&f);
+        f.Button("BTNALTERADEST")->click();
+    });
+    EXPECT_EQ(script.problems, std::vector<std::string>{});
+    EXPECT_EQ(seen, (std::vector<std::string>{"open", "at the name"}));
+    EXPECT_NE(std::find(answers.shown.begin(), answers.shown.end(),
+                        "O Nome do Destinatário deve ter no máximo 60 caracteres (tem 61)!"),
+              answers.shown.end())
+        << ::testing::PrintToString(answers.shown);
 }
 
 TEST_F(NoteWindow, TheRecipientEditorFillsFromTheRegistryAndKeepsTheAbroadRule) {

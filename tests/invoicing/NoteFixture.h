@@ -137,7 +137,9 @@ struct NoteFixture : MasterDataFixture {
         dfe->LoadAllSettings();
         TConfiguracoesNFe& conf = dfe->QkNFe1.Configuracoes();
         std::vector<std::string> params;
-        for (const char* section : {"[NFe_RS_H]", "[NFCe_RS_H]"}) {
+        // production too, for a test that sends there; the receipt's addresses
+        // below fall in the last section, the homologation receipts'
+        for (const char* section : {"[NFe_RS_P]", "[NFCe_RS_P]", "[NFe_RS_H]", "[NFCe_RS_H]"}) {
             params.push_back(section);
             for (const auto& [key, name] : services) params.push_back(key + "=" + authority->Url(name));
         }

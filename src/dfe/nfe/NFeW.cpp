@@ -3,6 +3,7 @@
 #include "dfe/nfe/NFeW.h"
 
 #include "dfe/nfe/NFeTxtLayout.h"
+#include "dfe/nfe/NFeWidths.h"
 #include "dfe/runtime/QkDFeUtil.h"
 #include "dfe/runtime/pcnAuxiliar.h"
 #include "platform/text/Format.h"
@@ -12,6 +13,7 @@ namespace qk {
 
 using T = TipoCampo;
 namespace Msg = GeradorMsg;
+namespace W = NFeWidths;
 
 namespace {
 
@@ -328,8 +330,8 @@ void TNFeW::WriteEmit() {
     const TEmit& emit = NFe.Emit;
     Group("emit", "C01");
     Gerador.WriteCNPJCPFField("C02", "C02a", emit.CNPJCPF, true, true);
-    Field(T::Texto, "C03", "xNome", 2, 60, 1, emit.xNome, "Razão Social ou Nome");
-    Field(T::Texto, "C04", "xFant", 1, 60, 0, emit.xFant, "Nome de Fantasia");
+    Field(T::Texto, "C03", "xNome", 2, W::Nome, 1, emit.xNome, "Razão Social ou Nome");
+    Field(T::Texto, "C04", "xFant", 1, W::Fantasia, 0, emit.xFant, "Nome de Fantasia");
     WriteEnderEmit();
     Gerador.IDNivel = "C01";
     Field(T::Texto, "C17", "IE", 0, 14, 1, IsIsento(emit.IE) ? std::string("ISENTO") : OnlyDigits(emit.IE),
@@ -354,10 +356,10 @@ void TNFeW::WriteEnderEmit() {
     int code = 0;
     ResolveMunicipality(uf, municipality, a.cMun, a.xMun, a.UF, 1058, code);
     Group("enderEmit", "C05");
-    Field(T::Texto, "C06", "xLgr", 2, 60, 1, a.xLgr, "Logradouro");
-    Field(T::Texto, "C07", "nro", 1, 60, 1, a.nro, "Número");
-    Field(T::Texto, "C08", "xCpl", 1, 60, 0, a.xCpl, "Complemento (Endereço)");
-    Field(T::Texto, "C09", "xBairro", 2, 60, 1, a.xBairro, "Bairro");
+    Field(T::Texto, "C06", "xLgr", 2, W::Logradouro, 1, a.xLgr, "Logradouro");
+    Field(T::Texto, "C07", "nro", 1, W::Numero, 1, a.nro, "Número");
+    Field(T::Texto, "C08", "xCpl", 1, W::Complemento, 0, a.xCpl, "Complemento (Endereço)");
+    Field(T::Texto, "C09", "xBairro", 2, W::Bairro, 1, a.xBairro, "Bairro");
     Field(T::Inteiro, "C10", "cMun", 1, 7, 1, code, "Código do Município");
     if (!pcnAuxiliar::IsValidMunicipalityCode(code)) Alert("C10", "cMun", Msg::ConteudoInvalido, "Código do Município");
     Field(T::Texto, "C11", "xMun", 2, 60, 1, municipality, "Nome do Município");
@@ -399,7 +401,7 @@ void TNFeW::WriteDest() {
               "Documento de Identificação do Estrangeiro");
     else
         Gerador.WriteCNPJCPFField("E02", "E03", dest.CNPJCPF, model55, true);
-    Field(T::Texto, "E04", "xNome", 2, 60, model55 ? 1 : 0,
+    Field(T::Texto, "E04", "xNome", 2, W::Nome, model55 ? 1 : 0,
           NFe.Ide.tpAmb == taHomologacao ? std::string(kHomologacaoDest) : dest.xNome, "Razão Social ou Nome");
     std::string uf;
     if (model55 || !dest.EnderDest.xLgr.empty()) uf = WriteEnderDest();
@@ -425,7 +427,7 @@ void TNFeW::WriteDest() {
     if (Opcoes.ValidarInscricoes && !dest.ISUF.empty() && !pcnAuxiliar::IsValidSuframa(dest.ISUF))
         Alert("E18", "ISUF", Msg::ConteudoInvalido, "Inscrição na SUFRAMA");
     Field(T::Texto, "E18a", "IM", 1, 15, 0, dest.IM, "Inscrição Municipal");
-    Field(T::Texto, "E19", "email", 1, 60, 0, dest.email, "Endereço de Email");
+    Field(T::Texto, "E19", "email", 1, W::Email, 0, dest.email, "Endereço de Email");
     Close("dest");
 }
 
@@ -435,10 +437,10 @@ std::string TNFeW::WriteEnderDest() {
     int code = 0;
     ResolveMunicipality(uf, municipality, a.cMun, a.xMun, a.UF, a.cPais, code);
     Group("enderDest", "E05");
-    Field(T::Texto, "E06", "xLgr", 2, 60, 1, a.xLgr, "Logradouro");
-    Field(T::Texto, "E07", "nro", 1, 60, 1, a.nro, "Número");
-    Field(T::Texto, "E08", "xCpl", 1, 60, 0, a.xCpl, "Complemento (Endereço)");
-    Field(T::Texto, "E09", "xBairro", 1, 60, 1, a.xBairro, "Bairro");
+    Field(T::Texto, "E06", "xLgr", 2, W::Logradouro, 1, a.xLgr, "Logradouro");
+    Field(T::Texto, "E07", "nro", 1, W::Numero, 1, a.nro, "Número");
+    Field(T::Texto, "E08", "xCpl", 1, W::Complemento, 0, a.xCpl, "Complemento (Endereço)");
+    Field(T::Texto, "E09", "xBairro", 1, W::Bairro, 1, a.xBairro, "Bairro");
     Field(T::Inteiro, "E10", "cMun", 1, 7, 1, code, "Código do Município");
     if (!pcnAuxiliar::IsValidMunicipalityCode(code)) Alert("E10", "cMun", Msg::ConteudoInvalido, "Código do Município");
     Field(T::Texto, "E11", "xMun", 2, 60, 1, municipality, "Nome do Município");
@@ -472,11 +474,11 @@ void TNFeW::WriteLocal(const TLocal& l, bool retirada) {
     if (retirada) ResolveMunicipality(uf, municipality, l.cMun, l.xMun, l.UF, NFe.Emit.EnderEmit.cPais, code);
     Group(retirada ? "retirada" : "entrega", id("01"));
     Gerador.WriteCNPJCPFField(id("02"), id("02a"), l.CNPJCPF, true, false);
-    Field(T::Texto, id("02b"), "xNome", 2, 60, 0, l.xNome, "Razão Social ou Nome");
-    Field(T::Texto, id("03"), "xLgr", 2, 60, 1, l.xLgr, "Logradouro");
-    Field(T::Texto, id("04"), "nro", 1, 60, 1, l.nro, "Número");
-    Field(T::Texto, id("05"), "xCpl", 1, 60, 0, l.xCpl, "Complemento (Endereço)");
-    Field(T::Texto, id("06"), "xBairro", 1, 60, 1, l.xBairro, "Bairro");
+    Field(T::Texto, id("02b"), "xNome", 2, W::Nome, 0, l.xNome, "Razão Social ou Nome");
+    Field(T::Texto, id("03"), "xLgr", 2, W::Logradouro, 1, l.xLgr, "Logradouro");
+    Field(T::Texto, id("04"), "nro", 1, W::Numero, 1, l.nro, "Número");
+    Field(T::Texto, id("05"), "xCpl", 1, W::Complemento, 0, l.xCpl, "Complemento (Endereço)");
+    Field(T::Texto, id("06"), "xBairro", 1, W::Bairro, 1, l.xBairro, "Bairro");
     Field(T::Inteiro, id("07"), "cMun", 1, 7, 1, code, "Código do Município");
     if (!pcnAuxiliar::IsValidMunicipalityCode(code)) Alert(id("07"), "cMun", Msg::ConteudoInvalido, "Código do Município");
     Field(T::Texto, id("08"), "xMun", 2, 60, 1, municipality, "Nome do Município");
@@ -488,7 +490,7 @@ void TNFeW::WriteLocal(const TLocal& l, bool retirada) {
         Alert(id("11"), "cPais", Msg::ConteudoInvalido, "Código do País");
     Field(T::Texto, id("12"), "xPais", 2, 60, 0, l.xPais, "Nome do País");
     Field(T::Texto, id("13"), "fone", 6, 14, 0, OnlyDigits(l.fone), "Telefone");
-    Field(T::Texto, id("14"), "email", 1, 60, 0, l.email, "Endereço de Email");
+    Field(T::Texto, id("14"), "email", 1, W::Email, 0, l.email, "Endereço de Email");
     if (IsIsento(l.IE))
         Field(T::Texto, id("15"), "IE", 0, 14, 1, "ISENTO", "Inscrição Estadual");
     else

@@ -1,6 +1,7 @@
 // The items: det with prod and its specific groups, and the imposto selector.
 
 #include "dfe/nfe/NFeW.h"
+#include "dfe/nfe/NFeWidths.h"
 
 #include "dfe/runtime/QkDFeUtil.h"
 #include "dfe/runtime/pcnAuxiliar.h"
@@ -56,7 +57,7 @@ void TNFeW::WriteProd(int i) {
     gtinCheck(Trim(prod.cEAN), "I03", "cEAN", "Código de Barra do Item");
     Field(T::Texto, "I03a", "cBarra", 3, 30, 0, prod.cBarra, "Código de Barras próprio ou de terceiros");
     const bool homologationFirst = NFe.Ide.modelo == 65 && NFe.Ide.tpAmb == taHomologacao && prod.nItem == 1;
-    Field(T::Texto, "I04", "xProd", 1, 120, 1, homologationFirst ? std::string(kHomologacaoProd) : prod.xProd,
+    Field(T::Texto, "I04", "xProd", 1, NFeWidths::DescricaoProduto, 1, homologationFirst ? std::string(kHomologacaoProd) : prod.xProd,
           "Descrição do Produto ou Serviço");
     Field(T::Texto, "I05", "NCM", 2, 8, From(2.00) ? 1 : 0, prod.NCM, "Código NCM");
     if (const std::size_t n = OnlyDigits(prod.NCM).size(); n != 2 && n != 8)

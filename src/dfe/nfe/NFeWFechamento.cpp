@@ -2,6 +2,7 @@
 // closing groups up to the technical responsible.
 
 #include "dfe/nfe/NFeW.h"
+#include "dfe/nfe/NFeWidths.h"
 
 #include <initializer_list>
 
@@ -323,7 +324,7 @@ void TNFeW::WriteInfAdic() {
         return;
     Group("infAdic", "Z01");
     Field(T::Texto, "Z02", "infAdFisco", 1, 2000, 0, a.infAdFisco, "Informações adicionais de interesse do Fisco");
-    Field(T::Texto, "Z03", "infCpl", 1, 5000, 0, a.infCpl, "Informações complementares de interesse do contribuinte");
+    Field(T::Texto, "Z03", "infCpl", 1, NFeWidths::InfCpl, 0, a.infCpl, "Informações complementares de interesse do contribuinte");
     WriteObsCont();
     WriteObsFisco();
     WriteProcRef();

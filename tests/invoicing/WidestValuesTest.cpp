@@ -1,0 +1,215 @@
+// A note whose registrations and typed fields are as wide as the NF-e takes
+// each, followed to its authorisation: the signed XML is judged by the
+// official schema and read back by xmllint, the DANFE by pdftotext; a value
+// one character wider is refused before anything is written.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dfe/nfecomponent/NotasFiscais.h"
+#include "invoicing/NoteFixture.h"
+#include "platform/ini/IniFile.h"
+#include "platform/report/Output.h"
+#include "support/PdfTools.h"
+#include "support/PreviewTaker.h"
+#include "support/TestCertificates.h"
+
+using namespace qk;
+
+namespace {
+
+// A text of exactly n characters that starts with its tag and whose tail
+// tells where a cut fell: "TAG 05 10 15 ... X".
+std::string Wide(const std::string& tag, size_t n) {
+    std::string s = tag;
+    for (int k = 1; s.size() < n; ++k) s += (k % 2 ? " " : "") + std::to_string(k % 10);
+    s.resize(n);
+    if (s.back() == ' ') s.back() = 'Z';
+    return s;
+}
+
+std::string WithoutBlanks(const std::string& s) {
+    std::string out;
+    for (char c : s)
+        if (c != ' ' && c != '\n' && c != '\r' && c != '\f' && c != '\t') out += c;
+    return out;
+}
+
+struct WidestValues : test::NoteFixture {
+    // what each place of the registrations holds, at the NF-e's width
+    const std::string name = Wide("CLIENTE", 60);
+    const std::string street = Wide("RUA", 60);
+    const std::string number = Wide("NUM", 60);
+    const std::string complement = Wide("COMPL", 60);
+    const std::string district = Wide("BAIRRO", 60);
+    const std::string phone = "55519876543210";                   // 14 digits
+    const std::string code = Wide("COD", 60);
+    const std::string description = Wide("PRODUTO", 120);
+    const std::string gtin = "17891000315504";
+    const std::string ncm = "96081000";
+    const std::string cest = "1900300";
+    const std::string unit = "UNIDAD";
+
+    void SetUp() override {
+        NoteFixture::SetUp();
+        UseSendingAuthority();
+        // in production the recipient's name goes out as typed
+        IniFile(dir / "ConfigWS.ini").WriteInteger("ConfigWS", "rgTipoAmb", 0);
+        for (const std::string& sql : {
+                 std::string("UPDATE NATUREZA_OPERACAO SET DE_OLHO_NO_IMPOSTO = 'N', OBS_NFE = NULL"),
+                 std::string("INSERT INTO FORMA_PAGAMENTO (ID, DATA_CADASTRO, ATIVO, CODIGO_NFE, NOME) VALUES (1, "
+                             "'2024-01-01 10:00', 'S', '01', 'DINHEIRO')"),
+                 std::string("INSERT INTO UNIDADE_MEDIDA (ID, DATA_CADASTRO, ATIVO, SIGLA, NOME, BALANCA_INTEGRACAO) "
+                             "VALUES (3, '2024-01-01 10:00', 'S', '") + unit + "', 'UNIDADE LARGA', 'N')",
+                 "INSERT INTO PESSOA (ID, DATA_CADASTRO, ATIVO, TIPO, REPETE_CADASTRO, DOCUMENTO, NOME, UF_CIDADE, "
+                 "ID_CIDADE, ID_PAIS, IE_INDICADOR, CEP, ENDERECO, ENDER_NUMERO, ENDER_COMPLEMENTO, ENDER_BAIRRO, "
+                 "CONTATO_FONE1, CONTATO_EMAIL1) VALUES (2, '2024-01-01 10:00', 'S', 'F', 'N', '52998224725', '" +
+                     name + "', 'RS', 4314902, 1058, '9', '90010000', '" + street + "', '" + number + "', '" +
+                     complement + "', '" + district + "', '" + phone + "', '" + Email() + "')",
+             })
+            Exec(sql);
+        AddItem(3, code, description, gtin, ncm);
+        Exec("UPDATE ESTOQUE_ITEM SET CEST = '" + cest + "', ID_UNIDADE = 3, ICMSSN_TRIBUTACAO = '102' WHERE ID = 3");
+    }
+
+    std::string Email() const { return Wide("cliente", 48) + "@exemplo.com"; }  // 60
+
+    // The item typed by its code, the recipient chosen, the note saved as the form saves it.
+    int SaveNote(const std::string& quantity, const std::string& price) {
+        engine->NewNote();
+        engine->CopyRecipient(2);
+        engine->QRYNOTA.FieldByName("CODIGO_CONSFINAL").SetAsString("1");
+        db::Query& i = engine->QRYNOTA_ITEM;
+        Row(i);
+        dm->ZeroEmptyFloatFields(i, false);
+        i.FieldByName("NUM_ITEM").SetAsInteger(1);
+        i.FieldByName("ICMS_MODBC").SetAsInteger(3);
+        i.FieldByName("INDICA_TOTAL").SetAsInteger(1);
+        engine->LookupItem(code, std::stod(quantity));
+        i.FieldByName("VALOR_COM_UNITARIO").SetAsString(price);
+        engine->CalculateItemTaxes();
+        engine->ValidateItem();
+        i.Post();
+        engine->RecalculateTotals();
+        Payment(*engine, 1, "01", engine->QRYNOTA.FieldByName("VALOR_TOTAL_NOTA").AsFloat());
+        engine->ValidateNote();
+        engine->SaveNote();
+        return engine->NoteId();
+    }
+
+    // What libxml2 reads at the path of the stored XML.
+    std::string Read(const std::string& file, const std::string& path) {
+        std::string xpath;
+        for (const std::string& step : Split(path, '/')) xpath += "/*[local-name()='" + step + "']";
+        std::string out = test::RunCommand("xmllint --xpath \"string(/" + xpath + ")\" '" + file + "' 2>&1").output;
+        if (!out.empty() && out.back() == '\n') out.pop_back();
+        return out;
+    }
+    static std::vector<std::string> Split(const std::string& s, char sep) {
+        std::vector<std::string> out(1);
+        for (char c : s)
+            if (c == sep) out.emplace_back();
+            else out.back() += c;
+        return out;
+    }
+
+    test::PreviewTaker prints;
+};
+
+TEST_F(WidestValues, ValuesAtTheWidestReachTheSignedNoteAndItsDanfeWhole) {
+    const int id = SaveNote("1", "2");
+    engine->BuildNFe();
+    dfe->SaveNFeXml();
+    engine->SendNote(id);
+    EXPECT_EQ(Scalar("SELECT NFE_CSTAT FROM NOTA WHERE ID = " + std::to_string(id)), "100")
+        << ::testing::PrintToString(dialogs.Texts());
+    const std::string xml = Scalar("SELECT NFE_XML FROM NOTA WHERE ID = " + std::to_string(id));
+    ExpectSchemaValidAndSigned(xml);
+    const auto file = (dir / "lida.xml").string();
+    test::WriteFile(file, xml);
+    const std::string nfe = "nfeProc/NFe/infNFe/";
+    const std::pair<std::string, std::string> expected[] = {
+        {"dest/xNome", name},
+        {"dest/enderDest/xLgr", street},
+        {"dest/enderDest/nro", number},
+        {"dest/enderDest/xCpl", complement},
+        {"dest/enderDest/xBairro", district},
+        {"dest/enderDest/fone", phone},
+        {"dest/email", Email()},
+        {"det/prod/cProd", code},
+        {"det/prod/xProd", description},
+        {"det/prod/cEAN", gtin},
+        {"det/prod/NCM", ncm},
+        {"det/prod/CEST", cest},
+        {"det/prod/uCom", unit},
+    };
+    for (const auto& [path, value] : expected) EXPECT_EQ(Read(file, nfe + path), value) << path;
+
+    ASSERT_EQ(prints.shown.size(), 1u);
+    const auto pdf = dir / "danfe.pdf";
+    report::SavePDF(prints.shown[0], pdf.string());
+    const std::string text = WithoutBlanks(test::PdfRawText(pdf));
+    for (const std::string& value : {name, street, complement, district, code, description, unit})
+        EXPECT_NE(text.find(WithoutBlanks(value)), std::string::npos) << value << "\n" << test::PdfText(pdf);
+}
+
+// One character past the NF-e's width, whether in a registration the note
+// copies or in an old row: the note is refused with the place named before
+// anything is saved, built or sent.
+TEST_F(WidestValues, AValueWiderThanTheNoteTakesIsRefusedBeforeAnyOutput) {
+    struct Case {
+        std::string widen, restore, message;
+    };
+    const auto person = [](int id, const std::string& column, const std::string& value, const std::string& was) {
+        const std::string where = " WHERE ID = " + std::to_string(id);
+        return std::pair{"UPDATE PESSOA SET " + column + " = '" + value + "'" + where,
+                         "UPDATE PESSOA SET " + column + " = " + (was.empty() ? "NULL" : "'" + was + "'") + where};
+    };
+    const auto recipient = [&](const std::string& column, const std::string& was, const std::string& label) {
+        auto [widen, restore] = person(2, column, Wide("X", 61), was);
+        return Case{widen, restore, label + " deve ter no máximo 60 caracteres (tem 61)!"};
+    };
+    const auto issuer = [&](const std::string& column, const std::string& was, const std::string& label) {
+        auto [widen, restore] = person(1, column, Wide("X", 61), was);
+        return Case{widen, restore, label + " deve ter no máximo 60 caracteres (tem 61)!"};
+    };
+    const std::vector<Case> cases = {
+        recipient("NOME", name, "O Nome do Destinatário"),
+        recipient("ENDERECO", street, "O Endereço do Destinatário"),
+        recipient("ENDER_NUMERO", number, "O Número do Endereço do Destinatário"),
+        recipient("ENDER_COMPLEMENTO", complement, "O Complemento do Endereço do Destinatário"),
+        recipient("ENDER_BAIRRO", district, "O Bairro do Destinatário"),
+        Case{"UPDATE PESSOA SET CONTATO_EMAIL1 = '" + Wide("c", 49) + "@exemplo.com' WHERE ID = 2",
+             "UPDATE PESSOA SET CONTATO_EMAIL1 = '" + Email() + "' WHERE ID = 2",
+             "O E-mail do Destinatário deve ter no máximo 60 caracteres (tem 61)!"},
+        issuer("NOME", "LOJA EXEMPLO", "A Razão Social do Emitente"),
+        issuer("FANTASIA", "LOJA", "O Nome Fantasia do Emitente"),
+        issuer("ENDERECO", "RUA DOS ANDRADAS", "O Endereço do Emitente"),
+        issuer("ENDER_NUMERO", "100", "O Número do Endereço do Emitente"),
+        issuer("ENDER_COMPLEMENTO", "", "O Complemento do Endereço do Emitente"),
+        issuer("ENDER_BAIRRO", "CENTRO", "O Bairro do Emitente"),
+        Case{"UPDATE ESTOQUE_ITEM SET NOME = '" + Wide("P", 121) + "' WHERE ID = 3",
+             "UPDATE ESTOQUE_ITEM SET NOME = '" + description + "' WHERE ID = 3",
+             "A Descrição do Item deve ter no máximo 120 caracteres (tem 121)!"},
+    };
+    for (const Case& c : cases) {
+        Exec(c.widen);
+        ReopenCompanyUser();
+        const std::string told = Failure([&] { SaveNote("1", "2"); });
+        EXPECT_EQ(told.substr(0, c.message.size()), c.message) << c.widen << "\n" << told;
+        Exec(c.restore);
+        ReopenCompanyUser();
+    }
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM NOTA"), "0");
+
+    // a row saved before, widened: refused when it is built
+    const int id = SaveNote("1", "2");
+    Exec("UPDATE NOTA_DESTINATARIO SET ENDERECO = '" + Wide("X", 61) + "' WHERE ID_NOTA = " + std::to_string(id));
+    engine->LoadNote(id);
+    EXPECT_EQ(Failure([&] { engine->BuildNFe(); }), "O Endereço do Destinatário deve ter no máximo 60 caracteres (tem 61)!");
+    EXPECT_TRUE(authority->Requests().empty());
+}
+
+}  // namespace
