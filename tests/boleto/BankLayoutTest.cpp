@@ -88,7 +88,7 @@ TEST_P(BankLayout, RemittancesAreTheExpectedFilesOrRefused) {
                   std::vector<std::string>{});
         const auto expected = Dir() / (c240 ? "remessa240.rem" : "remessa400.rem");
         const auto got = qk::test::CnabRecords(path), want = qk::test::CnabRecords(expected);
-        ASSERT_EQ(got.size(), want.size());
+        ASSERT_EQ(got.size(), want.size()) << expected;
         for (size_t r = 0; r < got.size(); ++r)
             for (size_t p = 0; p < want[r].size(); ++p)
                 if (got[r][p] != want[r][p]) {
@@ -122,7 +122,7 @@ TEST_P(BankLayout, BarcodesAreTheExpectedOnesAndTheirLinesCheck) {
         return;
     }
     const auto expected = Lines(Dir() / "barcodes.txt");
-    ASSERT_FALSE(expected.empty());
+    ASSERT_FALSE(expected.empty()) << Dir() / "barcodes.txt";
     for (size_t i = 0; i < expected.size(); ++i) {
         TQkTitulo& t = Add(static_cast<int>(i));
         const std::string bar = b.Banco().Layout().MontarCodigoBarras(t);
