@@ -1,6 +1,7 @@
 // The checks of a note before it is saved, of each child row before its
 // editor posts it, and the recipient taken from a typed document.
 
+#include <cmath>
 #include <map>
 #include <span>
 #include <stdexcept>
@@ -81,6 +82,43 @@ const Width* TooWide(const db::Dataset& d, std::span<const Width> widths, int& l
         if (length > w.most) return &w;
     }
     return nullptr;
+}
+
+// A number of a row, the digits the NF-e takes before its decimal point and
+// the decimals it is written with.
+struct Digits {
+    const char* column;
+    int most, places;
+    const char* what;
+};
+
+constexpr Digits kItemDigits[] = {
+    {"QUANTIDADE_COM", NFeWidths::InteirosQuantidade, 4, "A Quantidade"},
+    {"VALOR_COM_UNITARIO", NFeWidths::InteirosValorUnitario, 10, "O Valor Unitário"},
+    {"VALOR_COM_TOTAL", NFeWidths::InteirosValor, 2, "O Valor Total"},
+    {"VALOR_DESCONTO", NFeWidths::InteirosValor, 2, "O Desconto"},
+    {"VALOR_FRETE", NFeWidths::InteirosValor, 2, "O Frete"},
+    {"VALOR_SEGURO", NFeWidths::InteirosValor, 2, "O Seguro"},
+    {"VALOR_OUTRO", NFeWidths::InteirosValor, 2, "As Outras Despesas"},
+};
+constexpr Digits kNoteDigits[] = {
+    {"TOTAL_VALOR_ITENS", NFeWidths::InteirosValor, 2, "O Valor Total dos Produtos"},
+    {"VALOR_TOTAL_NOTA", NFeWidths::InteirosValor, 2, "O Valor Total"},
+};
+
+// The first number of the row that, rounded as it is written, needs more digits
+// before its point than the NF-e takes.
+const Digits* TooLong(const db::Dataset& d, std::span<const Digits> digits) {
+    for (const Digits& n : digits) {
+        const double scale = std::pow(10.0, n.places);
+        if (std::fabs(std::round(d.FieldByName(n.column).AsFloat() * scale) / scale) >= std::pow(10.0, n.most))
+            return &n;
+    }
+    return nullptr;
+}
+
+[[noreturn]] void RefuseDigits(const Digits& n, const std::string& subject) {
+    Refuse(std::string(n.what) + " " + subject + " deve ter no máximo " + IntToStr(n.most) + " dígitos inteiros!");
 }
 
 [[noreturn]] void RefuseWidth(const Width& w, const std::string& subject, int length) {
@@ -335,12 +373,19 @@ void NotaEngine::ValidateWidths() {
             ValidatePlaceWidths(*q, pickup);
         }
     db::Query& i = QRYNOTA_ITEM;
-    for (i.First(); !i.Eof(); i.Next())
-        if (IsActive(i))
-            if (const Width* w = TooWide(i, kItemWidths, length)) {
-                Focus(i, w->column);
-                RefuseWidth(*w, "do Item " + Text(i, "NUM_ITEM"), length);
-            }
+    for (i.First(); !i.Eof(); i.Next()) {
+        if (!IsActive(i)) continue;
+        const std::string subject = "do Item " + Text(i, "NUM_ITEM");
+        if (const Width* w = TooWide(i, kItemWidths, length)) {
+            Focus(i, w->column);
+            RefuseWidth(*w, subject, length);
+        }
+        if (const Digits* n = TooLong(i, kItemDigits)) {
+            Focus(i, n->column);
+            RefuseDigits(*n, subject);
+        }
+    }
+    if (const Digits* n = TooLong(QRYNOTA, kNoteDigits)) RefuseDigits(*n, "da Nota");
 }
 
 // ------------------------------------------------------------ child rows
@@ -513,6 +558,10 @@ void NotaEngine::ValidateItem() {
     if (const Width* w = TooWide(i, kItemWidths, length)) {
         Focus(i, w->column);
         RefuseWidth(*w, "do Item", length);
+    }
+    if (const Digits* n = TooLong(i, kItemDigits)) {
+        Focus(i, n->column);
+        RefuseDigits(*n, "do Item");
     }
     if (Trim(Text(QRYNOTA, "EMITENTE_CRT")) == "1" && Blank(i, "ICMSSN_TRIBUTACAO"))
         Refuse("Para Emitente do Simples Nacional, Informe o CSOSN.");

@@ -61,8 +61,9 @@ struct WidestValues : test::NoteFixture {
                  std::string("UPDATE NATUREZA_OPERACAO SET DE_OLHO_NO_IMPOSTO = 'N', OBS_NFE = NULL"),
                  std::string("INSERT INTO FORMA_PAGAMENTO (ID, DATA_CADASTRO, ATIVO, CODIGO_NFE, NOME) VALUES (1, "
                              "'2024-01-01 10:00', 'S', '01', 'DINHEIRO')"),
-                 std::string("INSERT INTO UNIDADE_MEDIDA (ID, DATA_CADASTRO, ATIVO, SIGLA, NOME, BALANCA_INTEGRACAO) "
-                             "VALUES (3, '2024-01-01 10:00', 'S', '") + unit + "', 'UNIDADE LARGA', 'N')",
+                 std::string("INSERT INTO UNIDADE_MEDIDA (ID, DATA_CADASTRO, ATIVO, SIGLA, NOME, BALANCA_INTEGRACAO, "
+                             "DECIMAIS_QUANTIDADE, DECIMAIS_VALORUNITARIO) VALUES (3, '2024-01-01 10:00', 'S', '") +
+                     unit + "', 'UNIDADE LARGA', 'N', 4, 10)",
                  "INSERT INTO PESSOA (ID, DATA_CADASTRO, ATIVO, TIPO, REPETE_CADASTRO, DOCUMENTO, NOME, UF_CIDADE, "
                  "ID_CIDADE, ID_PAIS, IE_INDICADOR, CEP, ENDERECO, ENDER_NUMERO, ENDER_COMPLEMENTO, ENDER_BAIRRO, "
                  "CONTATO_FONE1, CONTATO_EMAIL1) VALUES (2, '2024-01-01 10:00', 'S', 'F', 'N', '52998224725', '" +
@@ -77,7 +78,7 @@ struct WidestValues : test::NoteFixture {
     std::string Email() const { return Wide("cliente", 48) + "@exemplo.com"; }  // 60
 
     // The item typed by its code, the recipient chosen, the note saved as the form saves it.
-    int SaveNote(const std::string& quantity, const std::string& price) {
+    int SaveNote(const std::string& quantity, const std::string& price, const std::string& freight = "0") {
         engine->NewNote();
         engine->CopyRecipient(2);
         engine->QRYNOTA.FieldByName("CODIGO_CONSFINAL").SetAsString("1");
@@ -89,6 +90,7 @@ struct WidestValues : test::NoteFixture {
         i.FieldByName("INDICA_TOTAL").SetAsInteger(1);
         engine->LookupItem(code, std::stod(quantity));
         i.FieldByName("VALOR_COM_UNITARIO").SetAsString(price);
+        i.FieldByName("VALOR_FRETE").SetAsString(freight);
         engine->CalculateItemTaxes();
         engine->ValidateItem();
         i.Post();
@@ -119,7 +121,8 @@ struct WidestValues : test::NoteFixture {
 };
 
 TEST_F(WidestValues, ValuesAtTheWidestReachTheSignedNoteAndItsDanfeWhole) {
-    const int id = SaveNote("1", "2");
+    // eleven digits and four decimals of quantity, a total of thirteen digits
+    const int id = SaveNote("99999999999.9999", "99.99");
     engine->BuildNFe();
     dfe->SaveNFeXml();
     engine->SendNote(id);
@@ -144,6 +147,10 @@ TEST_F(WidestValues, ValuesAtTheWidestReachTheSignedNoteAndItsDanfeWhole) {
         {"det/prod/NCM", ncm},
         {"det/prod/CEST", cest},
         {"det/prod/uCom", unit},
+        {"det/prod/qCom", "99999999999.9999"},
+        {"det/prod/vUnCom", "99.9900000000"},
+        {"det/prod/vProd", "9998999999999.99"},
+        {"total/ICMSTot/vNF", "9998999999999.99"},
     };
     for (const auto& [path, value] : expected) EXPECT_EQ(Read(file, nfe + path), value) << path;
 
@@ -151,7 +158,8 @@ TEST_F(WidestValues, ValuesAtTheWidestReachTheSignedNoteAndItsDanfeWhole) {
     const auto pdf = dir / "danfe.pdf";
     report::SavePDF(prints.shown[0], pdf.string());
     const std::string text = WithoutBlanks(test::PdfRawText(pdf));
-    for (const std::string& value : {name, street, complement, district, code, description, unit})
+    for (const std::string& value : {name, street, number, complement, district, code, description, unit,
+                                     std::string("99.999.999.999,9999"), std::string("9.998.999.999.999,99")})
         EXPECT_NE(text.find(WithoutBlanks(value)), std::string::npos) << value << "\n" << test::PdfText(pdf);
 }
 
@@ -202,6 +210,19 @@ TEST_F(WidestValues, AValueWiderThanTheNoteTakesIsRefusedBeforeAnyOutput) {
         Exec(c.restore);
         ReopenCompanyUser();
     }
+    // a digit more before the point than the NF-e takes, or a total one past it
+    const struct {
+        const char *quantity, *price, *freight, *message;
+    } numbers[] = {
+        {"100000000000", "1", "0", "A Quantidade do Item deve ter no máximo 11 dígitos inteiros!"},
+        {"99999999999.99999", "1", "0", "A Quantidade do Item deve ter no máximo 11 dígitos inteiros!"},
+        {"1", "100000000000", "0", "O Valor Unitário do Item deve ter no máximo 11 dígitos inteiros!"},
+        {"10000000000", "1000", "0", "O Valor Total do Item deve ter no máximo 13 dígitos inteiros!"},
+        {"1", "1", "10000000000000", "O Frete do Item deve ter no máximo 13 dígitos inteiros!"},
+        {"99999999999.9999", "99.99", "1000000000.01", "O Valor Total da Nota deve ter no máximo 13 dígitos inteiros!"},
+    };
+    for (const auto& n : numbers)
+        EXPECT_EQ(Failure([&] { SaveNote(n.quantity, n.price, n.freight); }), n.message) << n.quantity << " " << n.price;
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM NOTA"), "0");
 
     // a row saved before, widened: refused when it is built

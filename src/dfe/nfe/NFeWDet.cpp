@@ -81,10 +81,12 @@ void TNFeW::WriteProd(int i) {
     Field(T::Texto, "I06", "EXTIPI", 2, 3, 0, prod.EXTIPI, "EX_TIPI");
     Field(T::Digitos, "I08", "CFOP", 4, 4, 1, OnlyDigits(prod.CFOP), "CFOP");
     Field(T::Texto, "I09", "uCom", 1, 6, 1, prod.uCom, "Unidade Comercial");
-    Field(T::Dec4, "I10", "qCom", 0, 15, 1, prod.qCom, "Quantidade Comercial");
+    Field(T::Dec4, "I10", "qCom", 0, NFeWidths::InteirosQuantidade + 4, 1, prod.qCom, "Quantidade Comercial");
     const T unitType = From(2.00) ? T::Dec10 : T::Dec4;
-    Field(unitType, "I10a", "vUnCom", 0, 21, 1, prod.vUnCom, "Valor Unitário de Comercialização");
-    Field(T::Dec2, "I11", "vProd", 0, 15, 1, prod.vProd, "Valor Total Bruto dos Produtos ou Serviços");
+    Field(unitType, "I10a", "vUnCom", 0, NFeWidths::InteirosValorUnitario + 10, 1, prod.vUnCom,
+          "Valor Unitário de Comercialização");
+    Field(T::Dec2, "I11", "vProd", 0, NFeWidths::InteirosValor + 2, 1, prod.vProd,
+          "Valor Total Bruto dos Produtos ou Serviços");
     if (v400 && Trim(prod.cEANTrib).empty() && !prod.cEANTribLido) prod.cEANTrib = kSemGtin;
     Field(T::Texto, "I12", "cEANTrib", 0, 14, 1, prod.cEANTrib, "Código de Barra do Item Tributação");
     gtinCheck(Trim(prod.cEANTrib), "I12", "cEANTrib", "Código de Barra do Item Tributação");

@@ -15,4 +15,9 @@ inline constexpr int Email = 60;           // email of the recipient and the pla
 inline constexpr int DescricaoProduto = 120;  // xProd
 inline constexpr int InfCpl = 5000;        // infCpl
 
+// Digits before the decimal point; the decimals are the writer's field types'.
+inline constexpr int InteirosQuantidade = 11;     // qCom, four decimals
+inline constexpr int InteirosValorUnitario = 11;  // vUnCom, ten decimals
+inline constexpr int InteirosValor = 13;          // vProd, vFrete, vDesc, vNF..., two decimals
+
 }  // namespace qk::NFeWidths
