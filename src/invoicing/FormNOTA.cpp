@@ -186,6 +186,8 @@ TFormNOTA::TFormNOTA(app::TDM& dm, TDM_DFE& dfe, int seriesId, QWidget* parent)
     BuildHeader(header);
     PageControlNOTA = new QTabWidget(this);
     PageControlNOTA->setObjectName("PageControlNOTA");
+    // every tab whole: the window grows to its tabs rather than scroll them
+    PageControlNOTA->setUsesScrollButtons(false);
     layout->addWidget(PageControlNOTA, 1);
     BuildItemsPage();
     BuildSituationPage();

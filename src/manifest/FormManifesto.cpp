@@ -118,6 +118,8 @@ TFormManifesto::TFormManifesto(int seriesId, QWidget* parent)
     auto* root = new QVBoxLayout(this);
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName("PageControl1");
+    // every tab whole: the window grows to its tabs rather than scroll them
+    PageControl1->setUsesScrollButtons(false);
     BuildEmissionPage();
     BuildVehiclePage();
     BuildDriverPage();

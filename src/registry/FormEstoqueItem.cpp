@@ -352,6 +352,8 @@ TFormEstoqueItem::~TFormEstoqueItem() = default;
 void TFormEstoqueItem::BuildEditTab() {
     PageControlDETALHES = new QTabWidget(TabSheetMANUTENCAO);
     PageControlDETALHES->setObjectName("PageControlDETALHES");
+    // every tab whole: the window grows to its tabs rather than scroll them
+    PageControlDETALHES->setUsesScrollButtons(false);
     std::vector<QFormLayout*> pages;
     for (auto* title : kPages) {
         auto* page = new QWidget;

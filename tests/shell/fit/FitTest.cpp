@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QDialog>
+#include <QFrame>
+#include <QRadioButton>
+#include <QVBoxLayout>
 #include <QComboBox>
 #include <QPushButton>
 #include <QScrollArea>
@@ -71,12 +76,12 @@ struct Program {
     ~Program() { menu.Terminated = true; }
 
     // Opens the action's window and judges it; false when none opened.
-    bool Judge(const std::string& name) {
+    bool Judge(const std::string& name, void (*judge)(QWidget*, const std::string&)) {
         bool opened = false;
         test::OnNextModal([&](QWidget* w) {
             if (!w) return;
             opened = true;
-            ExpectWindowFits(w, name);
+            judge(w, name);
         });
         menu.ExecuteAction(name);
         QApplication::processEvents();
@@ -86,12 +91,9 @@ struct Program {
     }
 };
 
-// Every window the main window opens, those of the series menus included,
-// fits a 1366x768 screen with its frame, whatever page is in front.
-TEST(WindowsFit, EveryWindowFitsALaptopScreenWithItsFrame) {
-    ASSERT_EQ(QGuiApplication::primaryScreen()->geometry(), kLaptop);
-    Program p;
-    ExpectInside(&p.menu, "TFormMenu");
+// Opens every window the main window opens, those of the series menus
+// included, and judges each; the actions that opened none.
+std::vector<std::string> JudgeEveryWindow(Program& p, void (*judge)(QWidget*, const std::string&)) {
     // Actions that open no window of their own, or only after a file is picked.
     // The service status talks to the authority and shows its answer in the
     // status window (tested at the stand-in authority).
@@ -105,7 +107,7 @@ TEST(WindowsFit, EveryWindowFitsALaptopScreenWithItsFrame) {
         const std::string name = def.Name;
         if ((!def.Run && !def.SeriesMenu) || noWindow.count(name)) continue;
         SCOPED_TRACE(name);
-        if (p.Judge(name))
+        if (p.Judge(name, judge))
             ++opened;
         else
             none.push_back(name);
@@ -113,6 +115,90 @@ TEST(WindowsFit, EveryWindowFitsALaptopScreenWithItsFrame) {
     EXPECT_GT(opened, 45);
     for (const char* series : {"ActionNFeEmitir", "ActionNFCeEmitir", "ActionMDFeEmitir"})
         EXPECT_EQ(std::count(none.begin(), none.end(), series), 0) << series << " opened no window";
+    return none;
+}
+
+// Every window the main window opens fits a 1366x768 screen with its frame,
+// whatever page is in front.
+TEST(WindowsFit, EveryWindowFitsALaptopScreenWithItsFrame) {
+    ASSERT_EQ(QGuiApplication::primaryScreen()->geometry(), kLaptop);
+    Program p;
+    ExpectInside(&p.menu, "TFormMenu");
+    JudgeEveryWindow(p, ExpectWindowFits);
+}
+
+// Every window, on each page a click on a tab brings to the front, shows its
+// captions whole once it has settled on the screen: no label, button, group
+// box title or tab is narrower than its text, no control lies partly outside
+// what holds it or under another, no button off the screen.
+TEST(WindowsFit, EveryWindowShowsItsCaptionsWhole) {
+    Program p;
+    test::ExpectCaptionsWhole(&p.menu, "TFormMenu");
+    JudgeEveryWindow(p, test::ExpectCaptionsWhole);
+}
+
+// The judge of captions finds each way a text is cut in a window laid out by
+// hand, and nothing in the same controls laid out to their texts.
+TEST(WindowsFit, TheCaptionJudgeFindsEachCutTextAndNoneInALaidOutWindow) {
+    QDialog cramped;
+    cramped.resize(420, 300);
+    const auto put = [&](QWidget* c, const char* name, QRect at, QWidget* parent = nullptr) {
+        c->setParent(parent ? parent : &cramped);
+        c->setObjectName(name);
+        c->setGeometry(at);
+    };
+    auto* wrapped = new QLabel("Verifique a conexão com a internet e o endereço do serviço");
+    wrapped->setWordWrap(true);
+    auto* tabs = new QTabWidget;
+    for (const char* tab : {"Emissão / Situação", "Totais da Nota Fiscal", "Frete / Transporte"})
+        tabs->addTab(new QWidget, tab);
+    auto* panel = new QFrame;
+    put(new QLabel("Valor Unitário Promoção"), "short", {10, 10, 60, 20});
+    put(wrapped, "wrapped", {10, 40, 120, 20});
+    put(new QPushButton("Consultar Notas Fiscais"), "button", {10, 70, 60, 26});
+    put(new QCheckBox("Imprimir DANFe"), "check", {80, 70, 50, 20});
+    put(new QRadioButton("Protestar após XX Dias Corridos"), "radio", {140, 70, 60, 20});
+    put(new QGroupBox("Configurações para emissão de Boletos"), "group", {10, 100, 80, 40});
+    put(tabs, "tabs", {10, 150, 150, 80});
+    put(panel, "panel", {200, 10, 100, 50});
+    put(new QLineEdit, "outside", {50, 10, 100, 22}, panel);
+    put(new QLabel("Chave de Acesso"), "covered", {200, 100, 120, 20});
+    put(new QLineEdit, "cover", {250, 100, 100, 22});
+    cramped.show();
+    test::Settle(&cramped);
+    std::set<std::pair<std::string, std::string>> found;
+    for (const test::CutCaption& c : test::CutCaptions(&cramped)) found.insert({c.widget, c.fault});
+    const std::string narrower = "narrower than its text";
+    const std::set<std::pair<std::string, std::string>> expected = {
+        {"QLabel \"short\"", narrower},
+        {"QLabel \"wrapped\"", narrower},
+        {"QPushButton \"button\"", narrower},
+        {"QCheckBox \"check\"", narrower},
+        {"QRadioButton \"radio\"", narrower},
+        {"QGroupBox \"group\"", narrower},
+        {"QTabBar \"qt_tabwidget_tabbar\"", "tab partly outside its bar"},
+        {"QLineEdit \"outside\"", "partly outside QFrame \"panel\""},
+        {"QLabel \"covered\"", "under QLineEdit \"cover\""}};
+    EXPECT_EQ(found, expected);
+
+    QDialog roomy;
+    auto* column = new QVBoxLayout(&roomy);
+    auto* whole = new QLabel(wrapped->text());
+    whole->setWordWrap(true);
+    auto* group = new QGroupBox("Configurações para emissão de Boletos");
+    new QVBoxLayout(group);
+    group->layout()->addWidget(new QRadioButton("Protestar após XX Dias Corridos"));
+    auto* pages = new QTabWidget;
+    pages->setUsesScrollButtons(false);
+    for (int i = 0; i < tabs->count(); ++i) pages->addTab(new QWidget, tabs->tabText(i));
+    for (QWidget* c : std::initializer_list<QWidget*>{new QLabel("Valor Unitário Promoção"), whole,
+                                                      new QPushButton("Consultar Notas Fiscais"),
+                                                      new QCheckBox("Imprimir DANFe"), group, pages, new QLineEdit})
+        column->addWidget(c);
+    roomy.show();
+    test::Settle(&roomy);
+    for (const test::CutCaption& c : test::CutCaptions(&roomy))
+        ADD_FAILURE() << c.widget << " \"" << c.text << "\" " << c.fault;
 }
 
 // The print preview of an A4 page (the DANFE's) fits with its buttons; the
