@@ -214,6 +214,11 @@ bool TNotasFiscais::Load(const std::string& text, bool generate, const std::stri
                         nota->LoadXml(std::string(document));
                         if (generate) nota->GenerateXml();
                         return nota;
+                    },
+                    // a note whose end never comes was cut short: refused, not left out
+                    [](std::string_view rest) {
+                        if (HiddenMarkup(rest).Find("<NFe") != std::string_view::npos)
+                            throw EQkDFeException("a Nota Fiscal termina antes de \"</NFe>\"");
                     });
     return Count() > 0;
 }

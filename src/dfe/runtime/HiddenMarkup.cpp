@@ -1,10 +1,12 @@
 #include "dfe/runtime/HiddenMarkup.h"
 
 #include <algorithm>
+#include <cctype>
 #include <exception>
 #include <stdexcept>
 #include <string>
 
+#include "dfe/runtime/LibXml2.h"
 #include "dfe/runtime/QkDFeException.h"
 #include "dfe/runtime/pcnAuxiliar.h"
 #include "platform/text/Strings.h"
@@ -145,6 +147,40 @@ std::vector<std::string_view> SplitDocuments(std::string_view text, std::string_
 std::string_view TextAfterDocuments(std::string_view text, const std::vector<std::string_view>& documents) {
     if (documents.empty()) return TrimView(text);
     return TrimView(text.substr(static_cast<std::size_t>(documents.back().data() + documents.back().size() - text.data())));
+}
+
+namespace {
+
+bool OwnEntity(std::string_view name) {
+    return name == "amp" || name == "lt" || name == "gt" || name == "quot" || name == "apos" || name.starts_with('#');
+}
+
+// Each "&name;" of a name XML does not define made plain text, so that the
+// parser judges everything else.
+std::string WithOtherEntitiesAsText(std::string_view document) {
+    std::string out;
+    out.reserve(document.size() + 64);
+    std::size_t p = 0;
+    for (std::size_t amp; (amp = document.find('&', p)) != npos; p = amp + 1) {
+        out.append(document.substr(p, amp + 1 - p));
+        const std::size_t semi = document.find(';', amp + 1);
+        if (semi == npos || semi - amp > 32) continue;
+        const std::string_view name = document.substr(amp + 1, semi - amp - 1);
+        if (!name.empty() && !OwnEntity(name) &&
+            std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isalnum(c) != 0; }))
+            out.append("amp;");
+    }
+    out.append(document.substr(p));
+    return out;
+}
+
+}  // namespace
+
+void RequireWellFormed(std::string_view text, std::string_view document) {
+    xml::ParseError error;
+    if (xml::ParseSafe(WithOtherEntitiesAsText(document), &error)) return;
+    error.line += LineAt(text, static_cast<std::size_t>(document.data() - text.data())) - 1;
+    throw EQkDFeException(xml::DescribeParseError(error));
 }
 
 void RefuseDocument(std::string_view text, std::string_view document, std::size_t documents,

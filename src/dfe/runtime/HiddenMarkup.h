@@ -76,9 +76,15 @@ std::string_view TextAfterDocuments(std::string_view text, const std::vector<std
 [[noreturn]] void RefuseDocument(std::string_view text, std::string_view document, std::size_t documents,
                                  std::string_view file);
 
+// Refuses `document`, one of `text`, when no XML parser takes it whole or it
+// carries a document type, saying why at its line of `text` and column.
+// Entities of other names than XML's own (accented letters, as some issuers
+// write them) are left to the reader that decodes them.
+void RequireWellFormed(std::string_view text, std::string_view document);
+
 // Each document of a text read by `read` into a new item; the items join
-// `items` only once every document was read, so that a text refused at its
-// second document leaves none of it behind. What is left after the last
+// `items` only once every document was read and found well formed, so that a
+// text refused at its second document leaves none of it behind. What is left after the last
 // document, when not blank, goes to `rest`, which refuses what it cannot
 // take. A refusal names the file (empty when the text came from none) and
 // the line where the refused document starts.
@@ -102,6 +108,14 @@ void AppendDocuments(std::vector<std::unique_ptr<Item>>& items, std::string_view
             // a leftover is most often the cut end of the last document: a text
             // of one stays refused with the bare reason
             RefuseDocument(text, left, documents.empty() ? 1 : documents.size(), file);
+        }
+    }
+    // after the readers, whose refusals say more of a document
+    for (std::string_view document : documents) {
+        try {
+            RequireWellFormed(text, document);
+        } catch (const std::exception&) {
+            RefuseDocument(text, document, documents.size(), file);
         }
     }
     items.insert(items.end(), std::make_move_iterator(taken.begin()), std::make_move_iterator(taken.end()));

@@ -463,3 +463,55 @@ TEST_F(Notes, MailCarriesTheXmlAndThePrintersPdf) {
     EXPECT_EQ(parts[3].content, "%PDF-1.4 nota 12");
     EXPECT_EQ(nfe.Status(), stIdle);
 }
+
+// A file is judged as XML before any note of it is read: what no parser takes,
+// a document type and a note cut before its end are refused naming the file,
+// the line and why, and none of its notes is loaded.
+TEST_F(Notes, AFileThatIsNoWellFormedXmlIsRefusedWhole) {
+    const std::string good = Processed(1, 100);
+    ASSERT_EQ(std::count(good.begin(), good.end(), '\n'), 0) << "the cases count lines from one";
+    const std::size_t name = good.find("EMPRESA TESTE");
+    const std::string column = std::to_string(name + 1);
+    auto at = [&](std::string bytes) { return good.substr(0, name) + bytes + good.substr(name + 1); };
+    const std::string doctype = "<?xml version=\"1.0\"?>\n<!DOCTYPE nfeProc [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>\n";
+    std::string laughs = "<?xml version=\"1.0\"?>\n<!DOCTYPE nfeProc [<!ENTITY a \"aaaaaaaaaa\">";
+    for (char e = 'b'; e <= 'j'; ++e)
+        laughs += std::string("<!ENTITY ") + e + " \"" + [&] { std::string r; for (int i = 0; i < 10; ++i) r += std::string("&") + char(e - 1) + ";"; return r; }() + "\">";
+    laughs += "]>\n";
+    std::string mismatched = good;
+    mismatched.replace(mismatched.find("</xNome>"), 8, "</xNom>");
+    const struct {
+        const char* what;
+        std::string text;
+        std::string refusal;  // after "O arquivo ... foi recusado no documento da linha "
+    } cases[] = {
+        {"a NUL byte in a name", at(std::string(1, '\0')),
+         "1: linha 1, coluna " + column + ": o arquivo termina antes de um elemento se fechar"},
+        {"a byte that is no UTF-8", at("\xC7"), "1: linha 1, coluna " + column + ": há um caractere que o XML não aceita"},
+        {"an end tag of another name", mismatched, "1: linha 1, coluna "},
+        {"an entity from a file", doctype + at("&x;"), "1: linha 1, coluna 1: DOCTYPE não é aceito em documentos fiscais"},
+        {"entities that grow", laughs + at("&j;"), "1: linha 1, coluna 1: DOCTYPE não é aceito em documentos fiscais"},
+        {"a note cut short", good.substr(0, good.size() / 2), "1: a Nota Fiscal termina antes de \"</NFe>\""},
+        {"a second note cut short", good + "\r\n" + Processed(2, 100).substr(0, 900),
+         "2: a Nota Fiscal termina antes de \"</NFe>\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = dir.str() + "hostil.xml";
+        test::WriteFile(path, c.text);
+        notas().Clear();
+        const std::string m = test::MessageOf([&] { notas().LoadFromFile(path); });
+        const std::string head = "O arquivo " + path + " foi recusado no documento da linha ";
+        EXPECT_EQ(m.substr(0, head.size() + c.refusal.size()), head + c.refusal) << m;
+        EXPECT_EQ(notas().Count(), 0);
+    }
+    // the accented letters' entities that some issuers write stay the reader's to decode
+    test::WriteFile(dir.str() + "acentos.xml", at("JOS&Eacute; "));
+    notas().Clear();
+    ASSERT_TRUE(notas().LoadFromFile(dir.str() + "acentos.xml"));
+    EXPECT_EQ(notas().GetItem(0).NFe.Emit.xNome.substr(0, 6), "JOSÉ ");
+    // a file that holds no note at all is still no note
+    test::WriteFile(dir.str() + "outro.xml", "<html><body>nada</body></html>");
+    notas().Clear();
+    EXPECT_FALSE(notas().LoadFromFile(dir.str() + "outro.xml"));
+}
