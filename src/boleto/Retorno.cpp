@@ -393,8 +393,12 @@ void TQkBoleto::LerRetorno(const std::filesystem::path& arquivo, std::uintmax_t 
         std::optional<TQkLayoutRemessa>& layout;
         ~Lendo() { layout.reset(); }
     } lendo{lendo_ = c240 ? TQkLayoutRemessa::c240 : TQkLayoutRemessa::c400};
-    if (c240) banco_->Layout().LerRetorno240(a);
-    else banco_->Layout().LerRetorno400(a);
+    try {
+        if (c240) banco_->Layout().LerRetorno240(a);
+        else banco_->Layout().LerRetorno400(a);
+    } catch (const layout::MalformedLine& e) {
+        throw layout::MalformedLine(e, a.nome);
+    }
 }
 
 void TQkBancoClass::LerArquivoRetorno(const layout::ArquivoRetorno& a, const layout::RetornoLayout& rl) {

@@ -1264,9 +1264,9 @@ TEST_F(UnicredES, ReturnRefusesAnotherBankOrBeneficiaryAndChangesNothing) {
          "Agencia: 0123 \\ Conta: 00054321 do arquivo não correspondem aos dados do Cedente!"},
         // the last line is the trailer whatever it begins with: a file without one is refused, not read short
         {"a detail for a trailer", [](auto& r) { r.back() = r[1]; },
-         "Linha 8 do arquivo de retorno inválida: não é o trailer do arquivo"},
+         "Linha 8 do arquivo de retorno unicred.ret inválida: não é o trailer do arquivo"},
         {"a control byte in an amount", [](auto& r) { r[2][160] = '\x01'; },
-         "Linha 3 do arquivo de retorno inválida: o campo valor do titulo tem um caractere de controle"},
+         "Linha 3 do arquivo de retorno unicred.ret inválida: o campo valor do titulo tem um caractere de controle"},
     };
     for (const auto& c : casos) {
         b.NumeroArquivo = 0;

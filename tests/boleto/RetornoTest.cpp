@@ -113,7 +113,7 @@ TEST(Retorno, AccentedLettersInEveryTextFieldLeaveTheAmountsWhereTheBankWroteThe
     EXPECT_EQ(t[1]->DataCredito, D(2026, 12, 15));
 }
 
-TEST(Retorno, EveryLineIsCheckedAndARefusalNamesItsLine) {
+TEST(Retorno, EveryLineIsCheckedAndARefusalNamesTheFileAndItsLine) {
     qk::test::TempDir dir;
     TQkBoleto b;
     qk::test::ConfigureMercantil(b);
@@ -121,14 +121,18 @@ TEST(Retorno, EveryLineIsCheckedAndARefusalNamesItsLine) {
     using Recs = std::vector<std::string>;
     struct Case { void (*change)(Recs&); const char* message; };
     const Case cases[] = {
-        {[](Recs& r) { r = {r[0], "9"}; }, "Linha 2 do arquivo de retorno inválida: tem 1 bytes, o registro tem 400"},
-        {[](Recs& r) { r[3] += ' '; }, "Linha 4 do arquivo de retorno inválida: tem 401 bytes, o registro tem 400"},
+        {[](Recs& r) { r = {r[0], "9"}; },
+         "Linha 2 do arquivo de retorno retorno.ret inválida: tem 1 bytes, o registro tem 400"},
+        {[](Recs& r) { r[3] += ' '; },
+         "Linha 4 do arquivo de retorno retorno.ret inválida: tem 401 bytes, o registro tem 400"},
         {[](Recs& r) { r[2][159] = '\0'; },
-         "Linha 3 do arquivo de retorno inválida: o campo valor do titulo tem um caractere de controle"},
-        {[](Recs& r) { r[5][0] = '1'; }, "Linha 6 do arquivo de retorno inválida: não é o trailer do arquivo"},
+         "Linha 3 do arquivo de retorno retorno.ret inválida: o campo valor do titulo tem um caractere de controle"},
+        {[](Recs& r) { r[5][0] = '1'; },
+         "Linha 6 do arquivo de retorno retorno.ret inválida: não é o trailer do arquivo"},
         {[](Recs& r) { r[1].replace(108, 2, "X2"); },
-         "Linha 2 do arquivo de retorno inválida: código de ocorrência inválido: X2"},
-        {[](Recs& r) { r.pop_back(); }, "Linha 5 do arquivo de retorno inválida: não é o trailer do arquivo"},
+         "Linha 2 do arquivo de retorno retorno.ret inválida: código de ocorrência inválido: X2"},
+        {[](Recs& r) { r.pop_back(); },
+         "Linha 5 do arquivo de retorno retorno.ret inválida: não é o trailer do arquivo"},
     };
     for (const auto& c : cases) {
         const Snapshot before(b);

@@ -20,9 +20,16 @@ FieldNotExact::FieldNotExact(std::string_view record, std::string_view field, in
     : FieldError("O campo " + std::string(field) + " do registro " + std::string(record) + " deve ter " +
                  std::to_string(size) + " dígitos: " + std::string(value)) {}
 
-MalformedLine::MalformedLine(int lineNumber, std::string_view why)
-    : std::runtime_error("Linha " + std::to_string(lineNumber) + " do arquivo de retorno inválida: " +
-                         std::string(why)) {}
+MalformedLine::MalformedLine(int lineNumber, std::string_view why) : MalformedLine(lineNumber, {}, why) {}
+
+MalformedLine::MalformedLine(const MalformedLine& line, std::string_view file)
+    : MalformedLine(line.line_, file, line.why_) {}
+
+MalformedLine::MalformedLine(int lineNumber, std::string_view file, std::string_view why)
+    : std::runtime_error("Linha " + std::to_string(lineNumber) + " do arquivo de retorno " +
+                         (file.empty() ? "" : std::string(file) + " ") + "inválida: " + std::string(why)),
+      line_(lineNumber),
+      why_(why) {}
 
 void RequireRecords(std::span<const std::string_view> lines, int length) {
     if (lines.size() < 2) throw MalformedLine(static_cast<int>(lines.size()) + 1, "falta o trailer");

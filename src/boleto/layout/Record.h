@@ -317,6 +317,13 @@ consteval auto Overlay() {
 class MalformedLine : public std::runtime_error {
 public:
     MalformedLine(int lineNumber, std::string_view why);
+    // The same refusal naming the file it was met in.
+    MalformedLine(const MalformedLine& line, std::string_view file);
+
+private:
+    MalformedLine(int lineNumber, std::string_view file, std::string_view why);
+    int line_;
+    std::string why_;
 };
 
 // A return file: at least a header and a trailer, and every line exactly as

@@ -104,10 +104,12 @@ TEST(AmazoniaConvenio, LeadingZerosAreNoDigitsOfTheConvenio) {
          "0000000000000100 ", "0000000000000100 "},
         {"123456", "001", {"0123456", "000123456"}, "00000000000000000100", "1234" "0000100" "151226" "00000000",
          "100                 ",
-         "0000000100 ", "recusado: Linha 3 do arquivo de retorno inválida: Tamanho Máximo do Nosso Número é: 10"},
+         "0000000100 ",
+         "recusado: Linha 3 do arquivo de retorno retorno240.ret inválida: Tamanho Máximo do Nosso Número é: 10"},
         {"1234567", "001", {"001234567"}, "00000000000000000100", "1234" "0000100" "151226" "00000000",
          "100                 ",
-         "0000000100 ", "recusado: Linha 3 do arquivo de retorno inválida: Tamanho Máximo do Nosso Número é: 10"},
+         "0000000100 ",
+         "recusado: Linha 3 do arquivo de retorno retorno240.ret inválida: Tamanho Máximo do Nosso Número é: 10"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string("convênio ") + c.convenio);
