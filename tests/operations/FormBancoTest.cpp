@@ -812,36 +812,10 @@ TEST_F(TypedBankForm, SantanderAsksItsModalidadeAndRegistersTheTitlesOfARegister
     }
 }
 
-// The beneficiary code is asked only of a bank whose barcode, boleto, files or return check carry it,
-// under the one name the bank gives it; Banco do Brasil and Itaú, whose outputs carry none, do not ask it.
-TEST_F(TypedBankForm, TheBeneficiaryCodeIsAskedOnlyWhereTheBankCarriesItUnderItsName) {
+// A code typed for a bank that asks it (Sicoob) stays out of one saved that asks none (Itaú); under
+// which name each bank asks it is its walk card's (tests/boleto/banks/<bank>/Walk.cpp).
+TEST_F(TypedBankForm, ACodeTypedForABankThatAsksItStaysOutOfOneThatAsksNone) {
     TFormBanco& f = *form;
-    const std::string beneficiario = "Código do Beneficiário", cedente = "Código do Cedente",
-                      empresa = "Código da Empresa";
-    const std::map<std::string, std::string> pedidos = {
-        {"008", beneficiario}, {"025", empresa},      {"033", beneficiario}, {"041", beneficiario},
-        {"077", cedente},      {"084", empresa},      {"091", cedente},      {"099", empresa},
-        {"104", beneficiario}, {"136", cedente},      {"218", cedente},      {"237", empresa},
-        {"274", empresa},      {"353", beneficiario}, {"389", cedente},      {"399", beneficiario},
-        {"422", beneficiario}, {"633", cedente},      {"637", beneficiario}, {"643", empresa},
-        {"707", empresa},      {"745", cedente},      {"748", beneficiario}, {"756", beneficiario},
-    };
-    const std::set<std::string> sem = {"001", "003", "004", "021", "047", "070", "085", "097", "133", "246", "341"};
-    f.BTNINCLUSAOClick();
-    for (int i = 0; i < f.DBComboBoxCODIGO_BACEN->count(); ++i) {
-        const std::string code = f.DBComboBoxCODIGO_BACEN->itemData(i).toString().toStdString();
-        SCOPED_TRACE(code);
-        qk::test::PickBank(f, code);
-        if (const auto it = pedidos.find(code); it != pedidos.end()) {
-            ASSERT_TRUE(qk::test::Shown(f, "CEDENTE_CODIGO"));
-            EXPECT_EQ(qk::ui::LabelOf(f.ControlOf("CEDENTE_CODIGO")), it->second);
-        } else {
-            EXPECT_TRUE(sem.contains(code)) << "a bank of the list the test does not know";
-            EXPECT_FALSE(qk::test::Shown(f, "CEDENTE_CODIGO"));
-        }
-    }
-    dialogs.answers.push_back(qk::ui::MsgButton::Yes);
-    f.BTNCANCELARClick();
     // a code typed for Sicoob first stays out of the Itaú saved
     f.BTNINCLUSAOClick();
     qk::test::PickBank(f, "756");

@@ -83,7 +83,18 @@ struct Guardado {
     const char* layout = "";
 };
 
+// Under which name the bank form asks a bank's beneficiary code (CEDENTE_CODIGO), as the bank's
+// contract names it: none (nullptr) where no barcode, boleto, file or return check of the bank carries it.
+struct CodigoDoBanco {
+    int banco;
+    const char* rotulo;
+};
+inline constexpr const char* kCodigoDoBeneficiario = "Código do Beneficiário";
+inline constexpr const char* kCodigoDoCedente = "Código do Cedente";
+inline constexpr const char* kCodigoDaEmpresa = "Código da Empresa";
+
 struct WalkCard {
+    std::vector<CodigoDoBanco> codigos{};
     std::vector<Ajuste> ajustes{};
     std::vector<CampoLivreDoBanco> camposLivres{};
     std::vector<Largo> largos{};

@@ -24,6 +24,7 @@
 #include "boleto/walk/BankWalkCards.h"
 #include "operations/BankFormTyping.h"
 #include "operations/FormBanco.h"
+#include "platform/ui/LabelOf.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 #include "registry/MasterDataFixture.h"
@@ -696,6 +697,35 @@ TEST_F(BankWalk, TheBankFormAsksEverySettingTheBanksOutputsNeedAndOffersOnlyItsC
         }
     }
     EXPECT_GE(julgados, boleto::BancosOferecidos().size());
+}
+
+// The beneficiary code is asked only of a bank whose barcode, boleto, files or return check carry it,
+// under the one name the bank gives it, as its walk card says; Banco do Brasil and Itaú, whose
+// outputs carry none, do not ask it.
+TEST_F(BankWalk, TheBeneficiaryCodeIsAskedOnlyWhereTheBankCarriesItUnderItsName) {
+    std::map<int, const char*> rotulos;
+    for (const WalkCard* card : WalkCards())
+        for (const CodigoDoBanco& c : card->codigos) rotulos.emplace(c.banco, c.rotulo);
+    operations::TFormBanco form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QApplication::processEvents();
+    form.BTNINCLUSAOClick();
+    for (int i = 0; i < form.DBComboBoxCODIGO_BACEN->count(); ++i) {
+        const std::string code = form.DBComboBoxCODIGO_BACEN->itemData(i).toString().toStdString();
+        SCOPED_TRACE("bank " + code);
+        test::PickBank(form, code);
+        const auto it = rotulos.find(std::stoi(code));
+        ASSERT_NE(it, rotulos.end()) << "the bank's walk card does not say whether the form asks its code (.codigos)";
+        if (it->second) {
+            ASSERT_TRUE(test::Shown(form, "CEDENTE_CODIGO"));
+            EXPECT_EQ(ui::LabelOf(form.ControlOf("CEDENTE_CODIGO")), it->second);
+        } else {
+            EXPECT_FALSE(test::Shown(form, "CEDENTE_CODIGO"));
+        }
+    }
+    dialogs.answers.push_back(ui::MsgButton::Yes);
+    form.BTNCANCELARClick();
 }
 
 // A number its layouts read as one takes its width in significant digits: Cecred's convênio 0012345

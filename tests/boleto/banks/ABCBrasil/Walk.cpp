@@ -5,6 +5,7 @@
 namespace qk::test::walk {
 
 extern const WalkCard kWalkABCBrasil{
+    .codigos = {{246, nullptr}},
     .ajustes =
         {
             {246, {{"CODIGO_TRANSMISSAO", "123400001234567"}, {"CONVENIO", "12345678"}, {"MODALIDADE", "121"},

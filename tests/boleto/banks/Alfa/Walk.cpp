@@ -5,6 +5,7 @@
 namespace qk::test::walk {
 
 extern const WalkCard kWalkAlfa{
+    .codigos = {{25, kCodigoDaEmpresa}},
     .camposLivres =
         {
             {25, {{1, 4, "0123", "agência"}, {5, 6, "09", "carteira"}, {18, 24, "0123456", "conta e dígito"}, {25, 25, "0", "zero"}}},

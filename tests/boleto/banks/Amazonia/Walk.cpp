@@ -5,6 +5,7 @@
 namespace qk::test::walk {
 
 extern const WalkCard kWalkAmazonia{
+    .codigos = {{3, nullptr}},
     .ajustes =
         {
             {3, {{"CONVENIO", "1234"}, {"CODIGO_CARTEIRA", "2"}}},

@@ -5,6 +5,7 @@
 namespace qk::test::walk {
 
 extern const WalkCard kWalkBRB{
+    .codigos = {{70, nullptr}},
     .ajustes =
         {
             {70, {{"MODALIDADE", "2"}, {"CODIGO_CARTEIRA", "1"}}},

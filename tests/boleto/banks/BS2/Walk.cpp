@@ -5,6 +5,7 @@
 namespace qk::test::walk {
 
 extern const WalkCard kWalkBS2{
+    .codigos = {{218, kCodigoDoCedente}},
     .ajustes =
         {
             {218, {{"CODIGO_CARTEIRA", "1"}}},

@@ -5,6 +5,7 @@
 namespace qk::test::walk {
 
 extern const WalkCard kWalkBancoob{
+    .codigos = {{756, kCodigoDoBeneficiario}},
     .ajustes =
         {
             {756, {{"MODALIDADE", "01"}, {"CEDENTE_CODIGO", "1234567"}, {"CODIGO_CARTEIRA", "1"}}},

@@ -5,6 +5,7 @@
 namespace qk::test::walk {
 
 extern const WalkCard kWalkBanese{
+    .codigos = {{47, nullptr}},
     .ajustes =
         {
             {47, {{"AGENCIA_NUMERO", "12"}, {"CONVENIO", "1234567"}, {"CODIGO_CARTEIRA", "1"}}},

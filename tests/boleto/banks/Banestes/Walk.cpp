@@ -5,6 +5,7 @@
 namespace qk::test::walk {
 
 extern const WalkCard kWalkBanestes{
+    .codigos = {{21, nullptr}},
     .ajustes =
         {
             {21, {{"CODIGO_CARTEIRA", "2"}}},

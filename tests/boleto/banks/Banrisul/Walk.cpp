@@ -5,6 +5,7 @@
 namespace qk::test::walk {
 
 extern const WalkCard kWalkBanrisul{
+    .codigos = {{41, kCodigoDoBeneficiario}},
     .ajustes =
         {
             {41, {{"CONVENIO", "1234567"}, {"CODIGO_CARTEIRA", "1"}}},

@@ -5,6 +5,7 @@
 namespace qk::test::walk {
 
 extern const WalkCard kWalkBradesco{
+    .codigos = {{237, kCodigoDaEmpresa}},
     .camposLivres =
         {
             {237, kBradescoLivre},

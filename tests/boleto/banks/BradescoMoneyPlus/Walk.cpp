@@ -5,6 +5,7 @@
 namespace qk::test::walk {
 
 extern const WalkCard kWalkBradescoMoneyPlus{
+    .codigos = {{274, kCodigoDaEmpresa}},
     .camposLivres =
         {
             {274, kBradescoLivre},

@@ -5,6 +5,7 @@
 namespace qk::test::walk {
 
 extern const WalkCard kWalkBrasil{
+    .codigos = {{1, nullptr}},
     .ajustes =
         {
             {1, {{"CONVENIO", "1234567"}, {"CODIGO_CARTEIRA", "17"}}},

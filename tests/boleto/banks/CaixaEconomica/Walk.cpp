@@ -5,6 +5,7 @@
 namespace qk::test::walk {
 
 extern const WalkCard kWalkCaixaEconomica{
+    .codigos = {{104, kCodigoDoBeneficiario}},
     .ajustes =
         {
             {104, {{"CEDENTE_CODIGO", "123456"}, {"CODIGO_CARTEIRA", "RG"}}},

@@ -5,6 +5,7 @@
 namespace qk::test::walk {
 
 extern const WalkCard kWalkCecred{
+    .codigos = {{85, nullptr}},
     .ajustes =
         {
             {85, {{"CONVENIO", "123456"}, {"CODIGO_CARTEIRA", "1"}}},

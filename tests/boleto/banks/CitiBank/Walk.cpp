@@ -5,6 +5,7 @@
 namespace qk::test::walk {
 
 extern const WalkCard kWalkCitiBank{
+    .codigos = {{745, kCodigoDoCedente}},
     .ajustes =
         {
             {745, {{"CODIGO_CARTEIRA", "1"}}},

@@ -5,6 +5,7 @@
 namespace qk::test::walk {
 
 extern const WalkCard kWalkCredisis{
+    .codigos = {{97, nullptr}},
     .ajustes =
         {
             {97, {{"CODIGO_CARTEIRA", "17"}}},

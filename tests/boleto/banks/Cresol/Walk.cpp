@@ -5,6 +5,7 @@
 namespace qk::test::walk {
 
 extern const WalkCard kWalkCresol{
+    .codigos = {{133, nullptr}},
     .ajustes =
         {
             {133, {{"CONVENIO", "12345"}}},

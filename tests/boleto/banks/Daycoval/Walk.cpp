@@ -5,6 +5,7 @@
 namespace qk::test::walk {
 
 extern const WalkCard kWalkDaycoval{
+    .codigos = {{707, kCodigoDaEmpresa}},
     .ajustes =
         {
             {707, {{"OPERACAO", "1234567"}, {"CODIGO_CARTEIRA", "121"}}},

@@ -5,6 +5,7 @@
 namespace qk::test::walk {
 
 extern const WalkCard kWalkHSBC{
+    .codigos = {{399, kCodigoDoBeneficiario}},
     .ajustes =
         {
             {399, {{"CONVENIO", "12345"}, {"CEDENTE_CODIGO", "1234567"}, {"CODIGO_CARTEIRA", "CSB"},

@@ -5,6 +5,7 @@
 namespace qk::test::walk {
 
 extern const WalkCard kWalkInter{
+    .codigos = {{77, kCodigoDoCedente}},
     .ajustes =
         {
             {77, {{"CODIGO_CARTEIRA", "112"}, {"CEDENTE_CODIGO", "1234567"}}},

@@ -5,6 +5,7 @@
 namespace qk::test::walk {
 
 extern const WalkCard kWalkItau{
+    .codigos = {{341, nullptr}},
     .ajustes =
         {
             {341, {{"CODIGO_CARTEIRA", "109"}}},

@@ -5,6 +5,7 @@
 namespace qk::test::walk {
 
 extern const WalkCard kWalkMercantil{
+    .codigos = {{389, kCodigoDoCedente}},
     .camposLivres =
         {
             {389, {{1, 4, "0123", "agência"}, {5, 6, "22", "modalidade"}, {7, 8, "09", "carteira"},

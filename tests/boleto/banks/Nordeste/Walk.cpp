@@ -5,6 +5,7 @@
 namespace qk::test::walk {
 
 extern const WalkCard kWalkNordeste{
+    .codigos = {{4, nullptr}},
     .ajustes =
         {
             {4, {{"CODIGO_CARTEIRA", "01"}}},

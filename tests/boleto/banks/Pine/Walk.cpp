@@ -5,6 +5,7 @@
 namespace qk::test::walk {
 
 extern const WalkCard kWalkPine{
+    .codigos = {{643, kCodigoDaEmpresa}},
     .ajustes =
         {
             {643, {{"OPERACAO", "1234567"}, {"CODIGO_CARTEIRA", "112"}}},

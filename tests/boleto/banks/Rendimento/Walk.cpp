@@ -5,6 +5,7 @@
 namespace qk::test::walk {
 
 extern const WalkCard kWalkRendimento{
+    .codigos = {{633, kCodigoDoCedente}},
     .camposLivres =
         {
             {633, kBradescoLivre},

@@ -5,6 +5,7 @@
 namespace qk::test::walk {
 
 extern const WalkCard kWalkSafra{
+    .codigos = {{422, kCodigoDoBeneficiario}},
     .ajustes =
         {
             {422, {{"CODIGO_CARTEIRA", "1"}}},

@@ -5,6 +5,7 @@
 namespace qk::test::walk {
 
 extern const WalkCard kWalkSantander{
+    .codigos = {{8, kCodigoDoBeneficiario}, {33, kCodigoDoBeneficiario}, {353, kCodigoDoBeneficiario}},
     .ajustes =
         {
             {8, kAjusteSantander},

@@ -5,6 +5,7 @@
 namespace qk::test::walk {
 
 extern const WalkCard kWalkSicredi{
+    .codigos = {{748, kCodigoDoBeneficiario}},
     .ajustes =
         {
             {748, {{"AGENCIA_NUMERO", "0100"}, {"AGENCIA_DIGITO", "02"}, {"CEDENTE_CODIGO", "12345"},

@@ -5,6 +5,7 @@
 namespace qk::test::walk {
 
 extern const WalkCard kWalkSofisaSantander{
+    .codigos = {{637, kCodigoDoBeneficiario}},
     .ajustes =
         {
             {637, kAjusteSantander},

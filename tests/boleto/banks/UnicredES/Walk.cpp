@@ -5,6 +5,7 @@
 namespace qk::test::walk {
 
 extern const WalkCard kWalkUnicredES{
+    .codigos = {{136, kCodigoDoCedente}},
     .camposLivres =
         {
             {136, kUnicredLivre},

@@ -5,6 +5,7 @@
 namespace qk::test::walk {
 
 extern const WalkCard kWalkUnicredRS{
+    .codigos = {{91, kCodigoDoCedente}},
     .ajustes =
         {
             // the banks whose CNAB 240 headers carry the convênio (Bradesco's is its company code)

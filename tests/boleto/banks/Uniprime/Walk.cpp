@@ -5,6 +5,7 @@
 namespace qk::test::walk {
 
 extern const WalkCard kWalkUniprime{
+    .codigos = {{99, kCodigoDaEmpresa}},
     .camposLivres =
         {
             {99, kBradescoLivre},

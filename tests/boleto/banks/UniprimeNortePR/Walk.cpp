@@ -5,6 +5,7 @@
 namespace qk::test::walk {
 
 extern const WalkCard kWalkUniprimeNortePR{
+    .codigos = {{84, kCodigoDaEmpresa}},
     .camposLivres =
         {
             {84, kBradescoLivre},
