@@ -523,7 +523,7 @@ void NotaEngine::BuildTotalsAndRest() {
         }
     }
 
-    std::string info = Replace(Replace(Text(n, "OBS_COMPLEMENTAR"), "\n", ""), "\r", ";");
+    std::string info = ComplementaryText(Text(n, "OBS_COMPLEMENTAR"));
     if (model == 65 && !n.FieldByName("ID_PRAZO").IsNull() && !QRYNOTA_PARCELA.IsEmpty() && DebtConfession) {
         auto instalments = [&] {
             std::string s;
@@ -549,6 +549,7 @@ void NotaEngine::BuildTotalsAndRest() {
         info += "ASSINATURA DO CLIENTE;";
         info += doc.Dest.xNome + ";" + doc.Dest.CNPJCPF + ";";
     }
+    ValidateComplementaryText(info);
     doc.InfAdic.infCpl = info;
 }
 

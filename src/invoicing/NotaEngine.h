@@ -202,6 +202,10 @@ public:
     static bool HoldsStandardText(const std::string& obs, const std::string& standard);
     // `line` below `text`, the text's own line breaks at its ends dropped.
     static std::string WithLine(const std::string& text, const std::string& line);
+    // The additional information as the NF-e carries it: each line break a ";".
+    static std::string ComplementaryText(const std::string& obs);
+    // Refuses a complementary text longer than the NF-e takes.
+    static void ValidateComplementaryText(const std::string& info);
 
 private:
     // What the taxes need of a product beyond the item row.

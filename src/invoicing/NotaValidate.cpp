@@ -158,6 +158,17 @@ bool NotaEngine::HoldsStandardText(const std::string& obs, const std::string& st
     }
 }
 
+std::string NotaEngine::ComplementaryText(const std::string& obs) {
+    return Replace(Replace(obs, "\n", ""), "\r", ";");
+}
+
+void NotaEngine::ValidateComplementaryText(const std::string& info) {
+    const int length = Utf8Length(info);
+    if (length > NFeWidths::InfCpl)
+        Refuse("As Informações Complementares da Nota devem ter no máximo " + IntToStr(NFeWidths::InfCpl) +
+               " caracteres (têm " + IntToStr(length) + ")!");
+}
+
 void NotaEngine::ValidatePaymentTotal() {
     Money paid, change;
     bool noPayment = false;
@@ -353,6 +364,7 @@ void NotaEngine::ValidateNote() {
         const std::string obs = Text(n, "OBS_COMPLEMENTAR");
         if (obs.find(line) == std::string::npos) Set(n, "OBS_COMPLEMENTAR", WithLine(obs, line));
     }
+    ValidateComplementaryText(ComplementaryText(Text(n, "OBS_COMPLEMENTAR")));
 }
 
 void NotaEngine::ValidateWidths() {

@@ -51,6 +51,12 @@ struct WidestValues : test::NoteFixture {
     const std::string ncm = "96081000";
     const std::string cest = "1900300";
     const std::string unit = "UNIDAD";
+    // the whole additional information, of words each found once
+    std::string obs = [] {
+        std::string s;
+        for (int k = 1; s.size() + 6 <= 5000; ++k) s += (k > 1 ? " N" : "N") + std::string(4 - std::to_string(k).size(), '0') + std::to_string(k);
+        return s + " " + std::string(5000 - s.size() - 1, 'Z');
+    }();
 
     void SetUp() override {
         NoteFixture::SetUp();
@@ -96,6 +102,7 @@ struct WidestValues : test::NoteFixture {
         i.Post();
         engine->RecalculateTotals();
         Payment(*engine, 1, "01", engine->QRYNOTA.FieldByName("VALOR_TOTAL_NOTA").AsFloat());
+        engine->QRYNOTA.FieldByName("OBS_COMPLEMENTAR").SetAsString(obs);
         engine->ValidateNote();
         engine->SaveNote();
         return engine->NoteId();
@@ -151,6 +158,7 @@ TEST_F(WidestValues, ValuesAtTheWidestReachTheSignedNoteAndItsDanfeWhole) {
         {"det/prod/vUnCom", "99.9900000000"},
         {"det/prod/vProd", "9998999999999.99"},
         {"total/ICMSTot/vNF", "9998999999999.99"},
+        {"infAdic/infCpl", obs},
     };
     for (const auto& [path, value] : expected) EXPECT_EQ(Read(file, nfe + path), value) << path;
 
@@ -161,6 +169,13 @@ TEST_F(WidestValues, ValuesAtTheWidestReachTheSignedNoteAndItsDanfeWhole) {
     for (const std::string& value : {name, street, number, complement, district, code, description, unit,
                                      std::string("99.999.999.999,9999"), std::string("9.998.999.999.999,99")})
         EXPECT_NE(text.find(WithoutBlanks(value)), std::string::npos) << value << "\n" << test::PdfText(pdf);
+    // the additional information goes on in the next page's box: each word in order
+    const std::string raw = test::PdfRawText(pdf);
+    size_t at = 0;
+    for (const std::string& word : Split(obs, ' ')) {
+        at = raw.find(word, at);
+        ASSERT_NE(at, std::string::npos) << word;
+    }
 }
 
 // One character past the NF-e's width, whether in a registration the note
@@ -223,6 +238,12 @@ TEST_F(WidestValues, AValueWiderThanTheNoteTakesIsRefusedBeforeAnyOutput) {
     };
     for (const auto& n : numbers)
         EXPECT_EQ(Failure([&] { SaveNote(n.quantity, n.price, n.freight); }), n.message) << n.quantity << " " << n.price;
+    // the additional information as the NF-e carries it, a line break one ";"
+    const std::string widest = obs;
+    obs = Wide("OBS", 4998) + "\r\nAB";
+    EXPECT_EQ(Failure([&] { SaveNote("1", "2"); }),
+              "As Informações Complementares da Nota devem ter no máximo 5000 caracteres (têm 5001)!");
+    obs = widest;
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM NOTA"), "0");
 
     // a row saved before, widened: refused when it is built
@@ -230,6 +251,11 @@ TEST_F(WidestValues, AValueWiderThanTheNoteTakesIsRefusedBeforeAnyOutput) {
     Exec("UPDATE NOTA_DESTINATARIO SET ENDERECO = '" + Wide("X", 61) + "' WHERE ID_NOTA = " + std::to_string(id));
     engine->LoadNote(id);
     EXPECT_EQ(Failure([&] { engine->BuildNFe(); }), "O Endereço do Destinatário deve ter no máximo 60 caracteres (tem 61)!");
+    Exec("UPDATE NOTA_DESTINATARIO SET ENDERECO = '" + street + "' WHERE ID_NOTA = " + std::to_string(id));
+    Exec("UPDATE NOTA SET OBS_COMPLEMENTAR = '" + Wide("OBS", 5001) + "' WHERE ID = " + std::to_string(id));
+    engine->LoadNote(id);
+    EXPECT_EQ(Failure([&] { engine->BuildNFe(); }),
+              "As Informações Complementares da Nota devem ter no máximo 5000 caracteres (têm 5001)!");
     EXPECT_TRUE(authority->Requests().empty());
 }
 
