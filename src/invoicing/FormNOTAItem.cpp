@@ -79,6 +79,8 @@ TFormNOTAItem::TFormNOTAItem(NotaEngine& owner, QWidget* parent) : ui::Form(pare
     BuildHeader(header);
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName("PageControl1");
+    // every tab whole: the window grows to its tabs rather than scroll them
+    PageControl1->setUsesScrollButtons(false);
     layout->addWidget(PageControl1);
     BuildPages();
     auto* buttons = new QHBoxLayout();

@@ -26,6 +26,28 @@
 #include <string>
 
 #include "app/ShellFixture.h"
+#include "app/FormAssistUsuario.h"
+#include "app/FormConfigCertificado.h"
+#include "app/FormSenha.h"
+#include "app/FormStatus.h"
+#include "invoicing/FormAssistImportarXML.h"
+#include "invoicing/FormNOTADestinatario.h"
+#include "invoicing/FormNOTAItem.h"
+#include "invoicing/FormNotaItemRastro.h"
+#include "invoicing/FormNotaParcela.h"
+#include "invoicing/FormSelecionaNota.h"
+#include "manifest/FormSelecionaManifesto.h"
+#include "operations/FormCONTAS.h"
+#include "operations/FormConfigBalanca.h"
+#include "operations/FormConfigESCPOS.h"
+#include "operations/FormOrdemServico.h"
+#include "registry/FormInputData.h"
+#include "registry/FormInputDecimal.h"
+#include "registry/FormPrazoParcelamento.h"
+#include "registry/FormSelecionaCidade.h"
+#include "registry/FormSelecionaEstoqueItem.h"
+#include "registry/FormSelecionaNCM.h"
+#include "registry/FormSelecionaPessoa.h"
 #include "invoicing/DM_DFE.h"
 #include "invoicing/FormNOTA.h"
 #include "invoicing/NotaActions.h"
@@ -135,6 +157,51 @@ TEST(WindowsFit, EveryWindowShowsItsCaptionsWhole) {
     Program p;
     test::ExpectCaptionsWhole(&p.menu, "TFormMenu");
     JudgeEveryWindow(p, test::ExpectCaptionsWhole);
+}
+
+// The windows the program's windows open (a note's item, its parcels and
+// recipient, the look-ups, the small questions, the assistants) fit the
+// screen and show their captions whole.
+TEST(WindowsFit, EveryWindowOpenedFromAnotherShowsItsCaptionsWhole) {
+    Program p;
+    invoicing::TFormNOTA note(*p.shell.dm, p.dfe, 55);
+    invoicing::NotaEngine& engine = note.Engine();
+    const auto judge = [](ui::Form&& w, const std::string& name) {
+        w.show();
+        test::ForEachPage(&w, name, [&](const std::string& page) { ExpectInside(&w, page); });
+        test::ExpectCaptionsWhole(&w, name);
+        if (const char* shots = std::getenv("QK_SHOTS"))
+            QGuiApplication::primaryScreen()->grabWindow(0).save(QString(shots) + "/" + name.c_str() + ".png");
+        w.close();
+    };
+    judge(invoicing::TFormNOTAItem(engine), "TFormNOTAItem");
+    judge(invoicing::TFormNotaParcela(engine), "TFormNotaParcela");
+    judge(invoicing::TFormNOTADestinatario(engine, true), "TFormNOTADestinatario");
+    judge(invoicing::TFormNotaItemRastro(engine), "TFormNotaItemRastro");
+    judge(invoicing::TFormSelecionaNota(1), "TFormSelecionaNota");
+    judge(invoicing::TFormAssistImportarXML(), "TFormAssistImportarXML");
+    judge(registry::TFormSelecionaPessoa(), "TFormSelecionaPessoa");
+    judge(registry::TFormSelecionaPessoaEmail(), "TFormSelecionaPessoaEmail");
+    judge(registry::TFormSelecionaEstoqueItem(), "TFormSelecionaEstoqueItem");
+    judge(registry::TFormSelecionaCidade(), "TFormSelecionaCidade");
+    judge(registry::TFormSelecionaPais(), "TFormSelecionaPais");
+    judge(registry::TFormSelecionaNCM(), "TFormSelecionaNCM");
+    judge(registry::TFormInputData("Data de Vencimento", DateTime::Today()), "TFormInputData");
+    judge(registry::TFormInputDecimal("Percentual (%) Lucro", 2, 1.5), "TFormInputDecimal");
+    judge(registry::TFormPrazoParcelamento(), "TFormPrazoParcelamento");
+    judge(app::TFormSenha(), "TFormSenha");
+    judge(app::TFormSelecionarCertificado(), "TFormSelecionarCertificado");
+    judge(app::TFormStatus(), "TFormStatus");
+    judge(app::TFormAssistUsuario(), "TFormAssistUsuario");
+    judge(operations::TFormContaRepetir(), "TFormContaRepetir");
+    judge(operations::TFormContaTipo(), "TFormContaTipo");
+    judge(operations::TFormPedidoTipo(), "TFormPedidoTipo");
+    judge(operations::TFormSelecionaPedido(), "TFormSelecionaPedido");
+    judge(operations::TFormSelecionaOrdemServico(), "TFormSelecionaOrdemServico");
+    judge(operations::TFormPEDIDO(), "TFormPEDIDO");
+    judge(operations::TFormConfigBalanca(), "TFormConfigBalanca");
+    judge(operations::TFormConfiguraSerial(), "TFormConfiguraSerial");
+    judge(manifest::TFormSelecionaManifesto(3), "TFormSelecionaManifesto");
 }
 
 // The judge of captions finds each way a text is cut in a window laid out by
