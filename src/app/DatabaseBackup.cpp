@@ -116,7 +116,9 @@ void RestoreDatabase(ui::Form& menu, const std::string& backupFile) {
         db::DropDatabase(admin, scratch);
         svc.Restore(backupFile, c.DatabaseName, true);
     } catch (const std::exception& e) {
-        ReconnectAndRethrow("NÃO foi possível restaurar o Banco de Dados; ele continua como estava.\r\n\r\n", e);
+        ReconnectAndRethrow("NÃO foi possível restaurar o Banco de Dados a partir do arquivo \"" + backupFile +
+                                "\"; ele continua como estava.\r\n\r\n",
+                            e);
     }
     QCoreApplication::processEvents();
     Reconnect();

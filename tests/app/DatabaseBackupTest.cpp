@@ -208,7 +208,11 @@ TEST_F(Backup, ADamagedBackupLeavesTheDatabaseAsItWas) {
     test::WriteFile(truncated, whole.substr(0, whole.size() / 2));
     for (auto& file : {garbage, truncated}) {
         std::string error = Restore(file);
-        EXPECT_EQ(error.rfind("NÃO foi possível restaurar o Banco de Dados", 0), 0u) << file << ": " << error;
+        EXPECT_EQ(error.rfind("NÃO foi possível restaurar o Banco de Dados a partir do arquivo \"" + file +
+                                  "\"; ele continua como estava.",
+                              0),
+                  0u)
+            << file << ": " << error;
         EXPECT_NE(error.find("Restore: "), std::string::npos) << "the engine's message: " << error;
         for (auto& t : shell.dialogs.Texts()) EXPECT_EQ(t.find("Concluiu"), std::string::npos) << file;
         EXPECT_TRUE(shell.dm->CONEXAO.Connected()) << file;
