@@ -137,15 +137,15 @@ struct NoteFixture : MasterDataFixture {
         dfe->LoadAllSettings();
         TConfiguracoesNFe& conf = dfe->QkNFe1.Configuracoes();
         std::vector<std::string> params;
-        // production too, for a test that sends there; the receipt's addresses
-        // below fall in the last section, the homologation receipts'
-        for (const char* section : {"[NFe_RS_P]", "[NFCe_RS_P]", "[NFe_RS_H]", "[NFCe_RS_H]"}) {
-            params.push_back(section);
+        // production too, for a test that sends there
+        for (const std::string section : {"NFe_RS_P", "NFCe_RS_P", "NFe_RS_H", "NFCe_RS_H"}) {
+            params.push_back("[" + section + "]");
             for (const auto& [key, name] : services) params.push_back(key + "=" + authority->Url(name));
+            if (section.rfind("NFCe", 0) != 0) continue;
+            // printed in a receipt's QR code, never fetched
+            params.push_back("URL-QRCode=" + authority->Url("qrcode"));
+            params.push_back("URL-ConsultaNFCe=" + authority->Url("consulta"));
         }
-        // printed in a receipt's QR code, never fetched
-        params.push_back("URL-QRCode=" + authority->Url("qrcode"));
-        params.push_back("URL-ConsultaNFCe=" + authority->Url("consulta"));
         conf.WebServices().setParams(params);
         dfe->QkNFe1.LoadServicesIni(false);
         dfe->QkNFe1.SSL().ArquivoCA = authority->CaFile().string();

@@ -85,27 +85,31 @@ struct WidestValues : test::NoteFixture {
 
     // The item typed by its code, the recipient chosen, the note saved as the form saves it.
     int SaveNote(const std::string& quantity, const std::string& price, const std::string& freight = "0") {
-        engine->NewNote();
-        engine->CopyRecipient(2);
-        engine->QRYNOTA.FieldByName("CODIGO_CONSFINAL").SetAsString("1");
-        db::Query& i = engine->QRYNOTA_ITEM;
+        return SaveNote(*engine, quantity, price, freight);
+    }
+    int SaveNote(invoicing::NotaEngine& e, const std::string& quantity, const std::string& price,
+                 const std::string& freight) {
+        e.NewNote();
+        e.CopyRecipient(2);
+        e.QRYNOTA.FieldByName("CODIGO_CONSFINAL").SetAsString("1");
+        db::Query& i = e.QRYNOTA_ITEM;
         Row(i);
         dm->ZeroEmptyFloatFields(i, false);
         i.FieldByName("NUM_ITEM").SetAsInteger(1);
         i.FieldByName("ICMS_MODBC").SetAsInteger(3);
         i.FieldByName("INDICA_TOTAL").SetAsInteger(1);
-        engine->LookupItem(code, std::stod(quantity));
+        e.LookupItem(code, std::stod(quantity));
         i.FieldByName("VALOR_COM_UNITARIO").SetAsString(price);
         i.FieldByName("VALOR_FRETE").SetAsString(freight);
-        engine->CalculateItemTaxes();
-        engine->ValidateItem();
+        e.CalculateItemTaxes();
+        e.ValidateItem();
         i.Post();
-        engine->RecalculateTotals();
-        Payment(*engine, 1, "01", engine->QRYNOTA.FieldByName("VALOR_TOTAL_NOTA").AsFloat());
-        engine->QRYNOTA.FieldByName("OBS_COMPLEMENTAR").SetAsString(obs);
-        engine->ValidateNote();
-        engine->SaveNote();
-        return engine->NoteId();
+        e.RecalculateTotals();
+        Payment(e, 1, "01", e.QRYNOTA.FieldByName("VALOR_TOTAL_NOTA").AsFloat());
+        e.QRYNOTA.FieldByName("OBS_COMPLEMENTAR").SetAsString(obs);
+        e.ValidateNote();
+        e.SaveNote();
+        return e.NoteId();
     }
 
     // What libxml2 reads at the path of the stored XML.
@@ -257,6 +261,41 @@ TEST_F(WidestValues, AValueWiderThanTheNoteTakesIsRefusedBeforeAnyOutput) {
     EXPECT_EQ(Failure([&] { engine->BuildNFe(); }),
               "As Informações Complementares da Nota devem ter no máximo 5000 caracteres (têm 5001)!");
     EXPECT_TRUE(authority->Requests().empty());
+}
+
+// The consumer's receipt of the same values: its XML whole and valid, its
+// DANFCe showing each whole.
+TEST_F(WidestValues, AReceiptAtTheWidestReachesItsXmlAndItsDanfceWhole) {
+    Exec("INSERT INTO SERIE (ID, DATA_CADASTRO, ATIVO, ID_USUARIO, NUMERO_CAIXA, MODELO, SERIE, ULTIMO_NUMERO, "
+         "SUGERE_CFOP, PRAZO_ACEITA, PRAZO_ACEITA_ENTRADA, PRAZO_CONFISSAO_DIVIDA, ACESSO_CADGERAL) "
+         "VALUES (2, '2024-01-01 10:00', 'S', 1, 1, 65, 1, 0, 5102, 'N', 'N', 'N', 'N')");
+    invoicing::NotaEngine receipt(*dm, *dfe, 2);
+    obs = Wide("OBS", 1000);
+    const int id = SaveNote(receipt, "99999999999.9999", "99.99", "0");
+    receipt.BuildNFe();
+    receipt.SendNote(id);
+    EXPECT_EQ(Scalar("SELECT NFE_CSTAT FROM NOTA WHERE ID = " + std::to_string(id)), "100")
+        << ::testing::PrintToString(dialogs.Texts());
+    const std::string xml = Scalar("SELECT NFE_XML FROM NOTA WHERE ID = " + std::to_string(id));
+    ExpectSchemaValidAndSigned(xml);
+    const auto file = (dir / "lida.xml").string();
+    test::WriteFile(file, xml);
+    const std::string nfe = "nfeProc/NFe/infNFe/";
+    const std::pair<std::string, std::string> expected[] = {
+        {"dest/xNome", name},       {"dest/enderDest/xLgr", street},       {"det/prod/cProd", code},
+        {"det/prod/xProd", description}, {"det/prod/qCom", "99999999999.9999"}, {"total/ICMSTot/vNF", "9998999999999.99"},
+        {"infAdic/infCpl", obs},
+    };
+    for (const auto& [path, value] : expected) EXPECT_EQ(Read(file, nfe + path), value) << path;
+
+    ASSERT_EQ(prints.shown.size(), 1u);
+    const auto pdf = dir / "danfce.pdf";
+    report::SavePDF(prints.shown[0], pdf.string());
+    const std::string text = WithoutBlanks(test::PdfRawText(pdf));
+    // the item's line: quantity, unit, unit value and total, in that order
+    const std::string line = "99.999.999.999,9999 UNIDAD X 99,9900000000 9.998.999.999.999,99";
+    for (const std::string& value : {name, street, number, complement, district, code, description, line, obs})
+        EXPECT_NE(text.find(WithoutBlanks(value)), std::string::npos) << value << "\n" << test::PdfText(pdf);
 }
 
 }  // namespace

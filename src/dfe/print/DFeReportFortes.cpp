@@ -118,7 +118,8 @@ std::string TDFeReportFortes::SpreadTextToWidth(const std::string& text, double 
     const int wide = FirstLengthReaching(Utf8Length(text), 4096, [&](int n) {
         return report::TextWidth(font, JustifyColumns(text, n)) >= width;
     });
-    return JustifyColumns(text, std::max(0, wide - 1));
+    // a text already too wide goes whole, its columns one blank apart, for the memo to wrap
+    return JustifyColumns(text, std::max(Utf8Length(text), wide - 1));
 }
 
 }  // namespace qk

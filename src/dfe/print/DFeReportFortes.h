@@ -33,7 +33,8 @@ public:
     static bool LoadLogo(report::Image& image, const std::string& logo);
     static void ApplyLogoExpansion(report::Image& image, const TExpandeLogoMarcaConfig& config);
     static void ShrinkFontToFit(report::Memo& memo, int minimumSize);
-    // The longest filling of the "|" gaps with blanks that stays narrower than width.
+    // The longest filling of the "|" gaps with blanks that stays narrower than
+    // width; a text wider already keeps every character.
     static std::string SpreadTextToWidth(const std::string& text, double width, const report::Font& font);
     // The first length from `from` on at which a text grown to it reaches
     // its width (`reached` must stay true once true); `limit` when none does.
