@@ -128,6 +128,18 @@ struct WidestValues : test::NoteFixture {
         return out;
     }
 
+    // The note authorised, its stored XML valid and signed, each path of its
+    // infNFe read back as expected.
+    void ExpectAuthorisedWith(int id, const std::vector<std::pair<std::string, std::string>>& expected) {
+        EXPECT_EQ(Scalar("SELECT NFE_CSTAT FROM NOTA WHERE ID = " + std::to_string(id)), "100")
+            << ::testing::PrintToString(dialogs.Texts());
+        const std::string xml = Scalar("SELECT NFE_XML FROM NOTA WHERE ID = " + std::to_string(id));
+        ExpectSchemaValidAndSigned(xml);
+        const auto file = (dir / "lida.xml").string();
+        test::WriteFile(file, xml);
+        for (const auto& [path, value] : expected) EXPECT_EQ(Read(file, "nfeProc/NFe/infNFe/" + path), value) << path;
+    }
+
     test::PreviewTaker prints;
 };
 
@@ -137,14 +149,7 @@ TEST_F(WidestValues, ValuesAtTheWidestReachTheSignedNoteAndItsDanfeWhole) {
     engine->BuildNFe();
     dfe->SaveNFeXml();
     engine->SendNote(id);
-    EXPECT_EQ(Scalar("SELECT NFE_CSTAT FROM NOTA WHERE ID = " + std::to_string(id)), "100")
-        << ::testing::PrintToString(dialogs.Texts());
-    const std::string xml = Scalar("SELECT NFE_XML FROM NOTA WHERE ID = " + std::to_string(id));
-    ExpectSchemaValidAndSigned(xml);
-    const auto file = (dir / "lida.xml").string();
-    test::WriteFile(file, xml);
-    const std::string nfe = "nfeProc/NFe/infNFe/";
-    const std::pair<std::string, std::string> expected[] = {
+    ExpectAuthorisedWith(id, {
         {"dest/xNome", name},
         {"dest/enderDest/xLgr", street},
         {"dest/enderDest/nro", number},
@@ -163,8 +168,7 @@ TEST_F(WidestValues, ValuesAtTheWidestReachTheSignedNoteAndItsDanfeWhole) {
         {"det/prod/vProd", "9998999999999.99"},
         {"total/ICMSTot/vNF", "9998999999999.99"},
         {"infAdic/infCpl", obs},
-    };
-    for (const auto& [path, value] : expected) EXPECT_EQ(Read(file, nfe + path), value) << path;
+    });
 
     ASSERT_EQ(prints.shown.size(), 1u);
     const auto pdf = dir / "danfe.pdf";
@@ -274,19 +278,11 @@ TEST_F(WidestValues, AReceiptAtTheWidestReachesItsXmlAndItsDanfceWhole) {
     const int id = SaveNote(receipt, "99999999999.9999", "99.99", "0");
     receipt.BuildNFe();
     receipt.SendNote(id);
-    EXPECT_EQ(Scalar("SELECT NFE_CSTAT FROM NOTA WHERE ID = " + std::to_string(id)), "100")
-        << ::testing::PrintToString(dialogs.Texts());
-    const std::string xml = Scalar("SELECT NFE_XML FROM NOTA WHERE ID = " + std::to_string(id));
-    ExpectSchemaValidAndSigned(xml);
-    const auto file = (dir / "lida.xml").string();
-    test::WriteFile(file, xml);
-    const std::string nfe = "nfeProc/NFe/infNFe/";
-    const std::pair<std::string, std::string> expected[] = {
+    ExpectAuthorisedWith(id, {
         {"dest/xNome", name},       {"dest/enderDest/xLgr", street},       {"det/prod/cProd", code},
         {"det/prod/xProd", description}, {"det/prod/qCom", "99999999999.9999"}, {"total/ICMSTot/vNF", "9998999999999.99"},
         {"infAdic/infCpl", obs},
-    };
-    for (const auto& [path, value] : expected) EXPECT_EQ(Read(file, nfe + path), value) << path;
+    });
 
     ASSERT_EQ(prints.shown.size(), 1u);
     const auto pdf = dir / "danfce.pdf";
