@@ -15,20 +15,13 @@
 #include "support/PdfTools.h"
 #include "support/PreviewTaker.h"
 #include "support/TestCertificates.h"
+#include "support/WideText.h"
 
 using namespace qk;
 
 namespace {
 
-// A text of exactly n characters that starts with its tag and whose tail
-// tells where a cut fell: "TAG 05 10 15 ... X".
-std::string Wide(const std::string& tag, size_t n) {
-    std::string s = tag;
-    for (int k = 1; s.size() < n; ++k) s += (k % 2 ? " " : "") + std::to_string(k % 10);
-    s.resize(n);
-    if (s.back() == ' ') s.back() = 'Z';
-    return s;
-}
+using test::WideText;
 
 std::string WithoutBlanks(const std::string& s) {
     std::string out;
@@ -39,14 +32,14 @@ std::string WithoutBlanks(const std::string& s) {
 
 struct WidestValues : test::NoteFixture {
     // what each place of the registrations holds, at the NF-e's width
-    const std::string name = Wide("CLIENTE", 60);
-    const std::string street = Wide("RUA", 60);
-    const std::string number = Wide("NUM", 60);
-    const std::string complement = Wide("COMPL", 60);
-    const std::string district = Wide("BAIRRO", 60);
+    const std::string name = WideText("CLIENTE", 60);
+    const std::string street = WideText("RUA", 60);
+    const std::string number = WideText("NUM", 60);
+    const std::string complement = WideText("COMPL", 60);
+    const std::string district = WideText("BAIRRO", 60);
     const std::string phone = "55519876543210";                   // 14 digits
-    const std::string code = Wide("COD", 60);
-    const std::string description = Wide("PRODUTO", 120);
+    const std::string code = WideText("COD", 60);
+    const std::string description = WideText("PRODUTO", 120);
     const std::string gtin = "17891000315504";
     const std::string ncm = "96081000";
     const std::string cest = "1900300";
@@ -81,7 +74,7 @@ struct WidestValues : test::NoteFixture {
         Exec("UPDATE ESTOQUE_ITEM SET CEST = '" + cest + "', ID_UNIDADE = 3, ICMSSN_TRIBUTACAO = '102' WHERE ID = 3");
     }
 
-    std::string Email() const { return Wide("cliente", 48) + "@exemplo.com"; }  // 60
+    std::string Email() const { return WideText("cliente", 48) + "@exemplo.com"; }  // 60
 
     // The item typed by its code, the recipient chosen, the note saved as the form saves it.
     int SaveNote(const std::string& quantity, const std::string& price, const std::string& freight = "0") {
@@ -199,11 +192,11 @@ TEST_F(WidestValues, AValueWiderThanTheNoteTakesIsRefusedBeforeAnyOutput) {
                          "UPDATE PESSOA SET " + column + " = " + (was.empty() ? "NULL" : "'" + was + "'") + where};
     };
     const auto recipient = [&](const std::string& column, const std::string& was, const std::string& label) {
-        auto [widen, restore] = person(2, column, Wide("X", 61), was);
+        auto [widen, restore] = person(2, column, WideText("X", 61), was);
         return Case{widen, restore, label + " deve ter no máximo 60 caracteres (tem 61)!"};
     };
     const auto issuer = [&](const std::string& column, const std::string& was, const std::string& label) {
-        auto [widen, restore] = person(1, column, Wide("X", 61), was);
+        auto [widen, restore] = person(1, column, WideText("X", 61), was);
         return Case{widen, restore, label + " deve ter no máximo 60 caracteres (tem 61)!"};
     };
     const std::vector<Case> cases = {
@@ -212,7 +205,7 @@ TEST_F(WidestValues, AValueWiderThanTheNoteTakesIsRefusedBeforeAnyOutput) {
         recipient("ENDER_NUMERO", number, "O Número do Endereço do Destinatário"),
         recipient("ENDER_COMPLEMENTO", complement, "O Complemento do Endereço do Destinatário"),
         recipient("ENDER_BAIRRO", district, "O Bairro do Destinatário"),
-        Case{"UPDATE PESSOA SET CONTATO_EMAIL1 = '" + Wide("c", 49) + "@exemplo.com' WHERE ID = 2",
+        Case{"UPDATE PESSOA SET CONTATO_EMAIL1 = '" + WideText("c", 49) + "@exemplo.com' WHERE ID = 2",
              "UPDATE PESSOA SET CONTATO_EMAIL1 = '" + Email() + "' WHERE ID = 2",
              "O E-mail do Destinatário deve ter no máximo 60 caracteres (tem 61)!"},
         issuer("NOME", "LOJA EXEMPLO", "A Razão Social do Emitente"),
@@ -221,7 +214,7 @@ TEST_F(WidestValues, AValueWiderThanTheNoteTakesIsRefusedBeforeAnyOutput) {
         issuer("ENDER_NUMERO", "100", "O Número do Endereço do Emitente"),
         issuer("ENDER_COMPLEMENTO", "", "O Complemento do Endereço do Emitente"),
         issuer("ENDER_BAIRRO", "CENTRO", "O Bairro do Emitente"),
-        Case{"UPDATE ESTOQUE_ITEM SET NOME = '" + Wide("P", 121) + "' WHERE ID = 3",
+        Case{"UPDATE ESTOQUE_ITEM SET NOME = '" + WideText("P", 121) + "' WHERE ID = 3",
              "UPDATE ESTOQUE_ITEM SET NOME = '" + description + "' WHERE ID = 3",
              "A Descrição do Item deve ter no máximo 120 caracteres (tem 121)!"},
     };
@@ -248,7 +241,7 @@ TEST_F(WidestValues, AValueWiderThanTheNoteTakesIsRefusedBeforeAnyOutput) {
         EXPECT_EQ(Failure([&] { SaveNote(n.quantity, n.price, n.freight); }), n.message) << n.quantity << " " << n.price;
     // the additional information as the NF-e carries it, a line break one ";"
     const std::string widest = obs;
-    obs = Wide("OBS", 4998) + "\r\nAB";
+    obs = WideText("OBS", 4998) + "\r\nAB";
     EXPECT_EQ(Failure([&] { SaveNote("1", "2"); }),
               "As Informações Complementares da Nota devem ter no máximo 5000 caracteres (têm 5001)!");
     obs = widest;
@@ -256,11 +249,11 @@ TEST_F(WidestValues, AValueWiderThanTheNoteTakesIsRefusedBeforeAnyOutput) {
 
     // a row saved before, widened: refused when it is built
     const int id = SaveNote("1", "2");
-    Exec("UPDATE NOTA_DESTINATARIO SET ENDERECO = '" + Wide("X", 61) + "' WHERE ID_NOTA = " + std::to_string(id));
+    Exec("UPDATE NOTA_DESTINATARIO SET ENDERECO = '" + WideText("X", 61) + "' WHERE ID_NOTA = " + std::to_string(id));
     engine->LoadNote(id);
     EXPECT_EQ(Failure([&] { engine->BuildNFe(); }), "O Endereço do Destinatário deve ter no máximo 60 caracteres (tem 61)!");
     Exec("UPDATE NOTA_DESTINATARIO SET ENDERECO = '" + street + "' WHERE ID_NOTA = " + std::to_string(id));
-    Exec("UPDATE NOTA SET OBS_COMPLEMENTAR = '" + Wide("OBS", 5001) + "' WHERE ID = " + std::to_string(id));
+    Exec("UPDATE NOTA SET OBS_COMPLEMENTAR = '" + WideText("OBS", 5001) + "' WHERE ID = " + std::to_string(id));
     engine->LoadNote(id);
     EXPECT_EQ(Failure([&] { engine->BuildNFe(); }),
               "As Informações Complementares da Nota devem ter no máximo 5000 caracteres (têm 5001)!");
@@ -274,7 +267,7 @@ TEST_F(WidestValues, AReceiptAtTheWidestReachesItsXmlAndItsDanfceWhole) {
          "SUGERE_CFOP, PRAZO_ACEITA, PRAZO_ACEITA_ENTRADA, PRAZO_CONFISSAO_DIVIDA, ACESSO_CADGERAL) "
          "VALUES (2, '2024-01-01 10:00', 'S', 1, 1, 65, 1, 0, 5102, 'N', 'N', 'N', 'N')");
     invoicing::NotaEngine receipt(*dm, *dfe, 2);
-    obs = Wide("OBS", 1000);
+    obs = WideText("OBS", 1000);
     const int id = SaveNote(receipt, "99999999999.9999", "99.99", "0");
     receipt.BuildNFe();
     receipt.SendNote(id);

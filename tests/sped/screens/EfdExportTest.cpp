@@ -10,6 +10,7 @@
 #include "sped/screens/EfdExport.h"
 #include "sped/screens/SpedFixture.h"
 #include "support/SpedRecount.h"
+#include "support/WideText.h"
 
 namespace qk::sped::screens {
 namespace {
@@ -136,6 +137,31 @@ TEST_F(EfdMonth, MarchHoldsTheMonthsDocumentsAssessmentAndInventory) {
     EXPECT_EQ(Isql("SELECT CAST(SUM(EM.ICMS_VALOR) AS NUMERIC(15,2)) FROM ESTOQUE_MOVIMENTO EM WHERE EM.ES = 'E' "
                    "AND " + moved),
               "3.20");
+}
+
+// A recipient's texts at the widest a note takes, a product's name at the
+// widest its registration takes and an item's description at the note's: each
+// line that carries one carries it whole.
+TEST_F(EfdMonth, TheWidestTextsOfANoteReachTheirLinesWhole) {
+    using test::WideText;
+    const std::string name = WideText("CLIENTE", 60), street = WideText("RUA", 60), number = WideText("NUM", 60),
+                      complement = WideText("COMPL", 60), district = WideText("BAIRRO", 60),
+                      product = WideText("PRODUTO", 150), description = WideText("DESCRICAO", 120);
+    shell.Exec("UPDATE NOTA_DESTINATARIO SET NOME = '" + name + "', ENDERECO = '" + street + "', ENDER_NUMERO = '" +
+               number + "', ENDER_COMPLEMENTO = '" + complement + "', ENDER_BAIRRO = '" + district +
+               "' WHERE ID_PESSOA = 10");
+    shell.Exec("UPDATE ESTOQUE_ITEM SET NOME = '" + product + "' WHERE CODIGO_PRODUTO = 'P001'");
+    shell.Exec("UPDATE NOTA_ITEM SET NOME_PRODUTO = '" + description + "' WHERE ID_ITEM = 1");
+    settings.c170 = true;
+    const std::vector<std::string> lines = Export();
+    EXPECT_EQ(Starting(lines, "0150")[0], "|0150|33000167000101|" + name +
+                                              "|1058|33000167000101||110042490114|3550308||" + street + "|" + number +
+                                              "|" + complement + "|" + district + "|");
+    EXPECT_EQ(Starting(lines, "0200")[0].rfind("|0200|P001|" + product + "|", 0), 0u) << Starting(lines, "0200")[0];
+    int described = 0;
+    for (const std::string& line : Starting(lines, "C170"))
+        described += line.find("|" + description + "|") != std::string::npos;
+    EXPECT_GT(described, 0) << ::testing::PrintToString(Starting(lines, "C170"));
 }
 
 TEST_F(EfdMonth, AnItemsRegisteredGtinIsItsBarcode) {
