@@ -106,6 +106,10 @@ TEST_F(ManifestStations, TheSecondSaveWaitsForTheFirstAndTakesTheNextNumber) {
 
 TEST_F(ManifestStations, ManifestsSavedAtOnceFromTwoStationsTakeEveryNumberOnce) {
     const int note = SavedNote(2);
+    // authorised, so that neither station stops to warn: the stations share this process's one
+    // dialog port, which a real station never shares with another
+    Exec("UPDATE NOTA SET NFE_PROTOCOLO = '143260000000001' WHERE ID = " + std::to_string(note));
+    dialogs.shown.clear();
     auto issue = [note](manifest::ManifestoEngine& e, std::string& failure) {
         for (int i = 0; i < 5 && failure.empty(); ++i)
             failure = Failure([&] {
@@ -122,6 +126,7 @@ TEST_F(ManifestStations, ManifestsSavedAtOnceFromTwoStationsTakeEveryNumberOnce)
     EXPECT_EQ(Numbers(), "8 9 10 11 12 13 14 15 16 17");
     EXPECT_EQ(Scalar("SELECT COUNT(DISTINCT CHAVE) FROM MANIFESTO"), "10");
     EXPECT_EQ(Scalar("SELECT ULTIMO_NUMERO FROM SERIE WHERE ID = 2"), "17");
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{});
 }
 
 }  // namespace
