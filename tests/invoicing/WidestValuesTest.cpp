@@ -239,6 +239,18 @@ TEST_F(WidestValues, AValueWiderThanTheNoteTakesIsRefusedBeforeAnyOutput) {
     };
     for (const auto& n : numbers)
         EXPECT_EQ(Failure([&] { SaveNote(n.quantity, n.price, n.freight); }), n.message) << n.quantity << " " << n.price;
+    // a pickup place of the note, as its editor posts it
+    engine->NewNote();
+    db::Query& place = engine->QRYNOTA_RETIRADA;
+    Row(place);
+    for (auto [column, value] : {std::pair{"TIPO", "F"}, {"DOCUMENTO", "52998224725"}, {"UF_CIDADE", "RS"},
+                                 {"ID_CIDADE", "4314902"}, {"ENDERECO", "RUA DA PRAIA"}, {"ENDER_NUMERO", "5"},
+                                 {"ENDER_BAIRRO", "CENTRO"}})
+        place.FieldByName(column).SetAsString(value);
+    place.FieldByName("ENDER_COMPLEMENTO").SetAsString(WideText("X", 61));
+    EXPECT_EQ(Failure([&] { engine->ValidatePickup(); }),
+              "O Complemento do Endereço do Local de Retirada deve ter no máximo 60 caracteres (tem 61)!");
+
     // the additional information as the NF-e carries it, a line break one ";"
     const std::string widest = obs;
     obs = WideText("OBS", 4998) + "\r\nAB";
