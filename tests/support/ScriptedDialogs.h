@@ -1,5 +1,6 @@
 #pragma once
 #include <deque>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -8,13 +9,15 @@
 namespace qk::test {
 
 // Records every message shown and answers from a script; installed for its
-// lifetime. With an empty script it answers the box's default button.
+// lifetime. With an empty script it answers the box's default button. Two
+// stations a test runs on threads of its own may show a message at once.
 class ScriptedDialogs final : public ui::DialogPort {
 public:
     ScriptedDialogs() { ui::SetDialogPort(this); }
     ~ScriptedDialogs() override { ui::SetDialogPort(nullptr); }
 
     ui::MsgButton Show(const ui::Message& m) override {
+        const std::lock_guard held(lock_);
         shown.push_back(m);
         if (answers.empty()) return m.defaultButton;
         auto a = answers.front();
@@ -40,12 +43,14 @@ public:
 
 private:
     std::string Next(std::deque<std::string>& q, const std::string& title) {
+        const std::lock_guard held(lock_);
         pickerTitles.push_back(title);
         if (q.empty()) return {};
         auto v = q.front();
         q.pop_front();
         return v;
     }
+    std::mutex lock_;
 };
 
 }  // namespace qk::test
